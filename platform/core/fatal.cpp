@@ -1,0 +1,73 @@
+#include "platform/core/fatal.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+namespace zk {
+namespace {
+
+struct Hook {
+  int handle;
+  std::function<void()> run;
+};
+
+std::mutex& HookMutex() {
+  static std::mutex m;
+  return m;
+}
+std::vector<Hook>& Hooks() {
+  static std::vector<Hook> hooks;
+  return hooks;
+}
+FatalHandler& Handler() {
+  static FatalHandler handler;
+  return handler;
+}
+
+}  // namespace
+
+int AddExitHook(std::function<void()> hook) {
+  static int next_handle = 1;
+  std::lock_guard lock(HookMutex());
+  Hooks().push_back({next_handle, std::move(hook)});
+  return next_handle++;
+}
+
+void RemoveExitHook(int handle) {
+  std::lock_guard lock(HookMutex());
+  auto& hooks = Hooks();
+  std::erase_if(hooks, [&](const Hook& h) { return h.handle == handle; });
+}
+
+void RunExitHooks() {
+  std::vector<Hook> hooks;
+  {
+    std::lock_guard lock(HookMutex());
+    hooks.swap(Hooks());
+  }
+  for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) it->run();
+}
+
+std::string FatalLine(int error_number, std::string_view what) {
+  std::string line = "Runtime error " + std::to_string(error_number);
+  if (error_number > 0) line += " (" + std::string(std::strerror(error_number)) + ")";
+  line += ": ";
+  line += what;
+  return line;
+}
+
+void SetFatalHandler(FatalHandler handler) { Handler() = std::move(handler); }
+
+void FatalError(int error_number, std::string_view what) {
+  if (Handler()) {
+    Handler()(error_number, std::string(what));
+  }
+  RunExitHooks();
+  std::fprintf(stderr, "%s\n", FatalLine(error_number, what).c_str());
+  std::exit(error_number > 0 && error_number < 256 ? error_number : 1);
+}
+
+}  // namespace zk

@@ -1,0 +1,32 @@
+#pragma once
+// The one way a program ends on a failed operation: run the exit hooks (key
+// up, sidetone off, ticker stopped, terminal restored), print one line naming
+// the error number and what failed, exit non-zero.
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace zk {
+
+// Hooks run in reverse order of registration, once. Returns a handle for RemoveExitHook.
+int AddExitHook(std::function<void()> hook);
+void RemoveExitHook(int handle);
+void RunExitHooks();
+
+[[noreturn]] void FatalError(int error_number, std::string_view what);
+
+// Tests replace the ending: the handler must not return (it may throw).
+using FatalHandler = std::function<void(int error_number, const std::string& what)>;
+void SetFatalHandler(FatalHandler handler);
+
+struct FatalErrorThrown : std::runtime_error {
+  FatalErrorThrown(int error_number, const std::string& what)
+      : std::runtime_error(what), error_number(error_number) {}
+  int error_number;
+};
+
+// The line the fatal path prints.
+std::string FatalLine(int error_number, std::string_view what);
+
+}  // namespace zk

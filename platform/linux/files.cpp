@@ -1,0 +1,224 @@
+#include "platform/linux/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+
+#include "platform/core/fatal.h"
+#include "platform/core/file_names.h"
+
+namespace zk {
+namespace {
+
+void Fail(std::string_view what, std::string_view name) {
+  const int err = errno ? errno : EIO;
+  FatalError(err, std::string(what) + " " + std::string(name));
+}
+
+std::vector<std::string> FolderNames() {
+  std::vector<std::string> names;
+  DIR* dir = opendir(".");
+  if (!dir) Fail("cannot list", ".");
+  while (dirent* e = readdir(dir)) {
+    std::string n = e->d_name;
+    if (n == "." || n == "..") continue;
+    names.push_back(std::move(n));
+  }
+  closedir(dir);
+  return names;
+}
+
+void WriteAll(int fd, std::string_view bytes, std::string_view name) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      ::close(fd);
+      errno = err;
+      Fail("cannot write", name);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+void SyncAndClose(int fd, std::string_view name) {
+  if (::fsync(fd) != 0) {
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    Fail("cannot flush", name);
+  }
+  if (::close(fd) != 0) Fail("cannot close", name);
+}
+
+void CheckPlain(std::string_view name) {
+  if (!IsPlainFileName(name)) {
+    errno = EINVAL;
+    Fail("not a file of the current folder:", name);
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> FindFile(std::string_view name) {
+  if (!IsPlainFileName(name)) return std::nullopt;
+  struct stat st {};
+  const std::string exact(name);
+  if (::stat(exact.c_str(), &st) == 0) return exact;
+  for (const std::string& n : FolderNames())
+    if (SameFileName(n, name)) return n;
+  return std::nullopt;
+}
+
+bool FileExists(std::string_view name) { return FindFile(name).has_value(); }
+
+std::string NameForWriting(std::string_view name) {
+  if (auto found = FindFile(name)) return *found;
+  return UpperName(name);
+}
+
+std::vector<std::string> ListFiles(std::string_view pattern) {
+  std::vector<std::string> out;
+  for (std::string& n : FolderNames()) {
+    struct stat st {};
+    if (MatchesPattern(n, pattern) && ::stat(n.c_str(), &st) == 0 && S_ISREG(st.st_mode)) out.push_back(std::move(n));
+  }
+  std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) { return UpperName(a) < UpperName(b); });
+  return out;
+}
+
+std::uint64_t FreeSpace() {
+  struct statvfs vfs {};
+  if (::statvfs(".", &vfs) != 0) return 0;
+  return static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+}
+
+std::optional<DateTime> ModificationDate(std::string_view name) {
+  auto found = FindFile(name);
+  if (!found) return std::nullopt;
+  struct stat st {};
+  if (::stat(found->c_str(), &st) != 0) return std::nullopt;
+  std::tm tm {};
+  const std::time_t t = st.st_mtime;
+  ::localtime_r(&t, &tm);
+  DateTime d;
+  d.year = tm.tm_year + 1900;
+  d.month = tm.tm_mon + 1;
+  d.day = tm.tm_mday;
+  d.hour = tm.tm_hour;
+  d.minute = tm.tm_min;
+  d.second = tm.tm_sec;
+  d.weekday = tm.tm_wday;
+  return d;
+}
+
+std::optional<std::string> ReadFileIfExists(std::string_view name) {
+  auto found = FindFile(name);
+  if (!found) return std::nullopt;
+  const int fd = ::open(found->c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) Fail("cannot open", *found);
+  std::string data;
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      ::close(fd);
+      errno = err;
+      Fail("cannot read", *found);
+    }
+    if (n == 0) break;
+    data.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return data;
+}
+
+std::string ReadWholeFile(std::string_view name) {
+  auto data = ReadFileIfExists(name);
+  if (!data) {
+    errno = ENOENT;
+    Fail("cannot open", name);
+  }
+  return *data;
+}
+
+void ReplaceFile(std::string_view name, std::string_view bytes) {
+  CheckPlain(name);
+  const std::string target = NameForWriting(name);
+  const std::string temp = target + ".$$$";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) Fail("cannot create", temp);
+  // A failed write removes the temporary file before the program ends; the old file stays.
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno;
+      ::close(fd);
+      ::unlink(temp.c_str());
+      errno = err;
+      Fail("cannot write", target);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    errno = err;
+    Fail("cannot flush", target);
+  }
+  if (::rename(temp.c_str(), target.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    errno = err;
+    Fail("cannot rename", target);
+  }
+  const int dir = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+}
+
+void WriteAt(std::string_view name, std::uint64_t offset, std::string_view bytes) {
+  CheckPlain(name);
+  const std::string target = NameForWriting(name);
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) Fail("cannot open", target);
+  if (::lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0) {
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    Fail("cannot seek", target);
+  }
+  WriteAll(fd, bytes, target);
+  SyncAndClose(fd, target);
+}
+
+void AppendToFile(std::string_view name, std::string_view bytes) {
+  CheckPlain(name);
+  const std::string target = NameForWriting(name);
+  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  if (fd < 0) Fail("cannot open", target);
+  WriteAll(fd, bytes, target);
+  SyncAndClose(fd, target);
+}
+
+void RemoveFile(std::string_view name) {
+  auto found = FindFile(name);
+  if (!found) return;
+  if (::unlink(found->c_str()) != 0) Fail("cannot remove", *found);
+}
+
+}  // namespace zk
