@@ -1,0 +1,20 @@
+#pragma once
+// Small text, number and timing routines and the screen saver.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/core/console.h"
+
+namespace zk {
+
+std::string RemoveChar(std::string_view text, char ch);
+// Only a-z become A-Z; every other byte stays.
+std::string UpperText(std::string_view text);
+std::string FormatReal(double value, int width, int decimals);
+void WaitMs(Clock& clock, std::uint32_t ms);
+// Falling text until a key is waiting; the screen and start_attr come back after.
+// The key stays waiting for the caller.
+void ScreenSaver(Console& console, std::string_view text, std::uint8_t start_attr);
+
+}  // namespace zk
