@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test (unit and end-to-end).
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/tools/install-packages.sh"
+"$top/tools/build.sh" "$top/build"
+cd "$top/build"
+ctest --output-on-failure -j"$(nproc)"
