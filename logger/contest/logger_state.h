@@ -1,0 +1,79 @@
+#pragma once
+// Everything the logger keeps while it runs. main owns one LoggerState and
+// passes it by reference; library code reaches no global by name.
+#include <atomic>
+#include <string>
+
+#include "common/popups.h"
+#include "logger/contest/contest_params.h"
+#include "logger/contest/qso_log.h"
+#include "logger/keyer/port_discovery.h"
+#include "logger/rules/prefix_table.h"
+#include "platform/core/console.h"
+#include "platform/core/short_text.h"
+
+namespace zk {
+
+// The contest's name and the files named after it.
+struct ContestFiles {
+  ShortText<8> contest_name;
+  std::string par_name;  // contest_name + ".PAR"
+  std::string log_name;  // contest_name + ".LOG"
+  std::string not_name;  // contest_name + ".NOT"
+};
+
+// Field exit codes of the entry line's editors.
+namespace field_exit {
+constexpr int enter = 0;
+constexpr int tab = 1;
+constexpr int space = 2;
+constexpr int moved = 3;
+constexpr int message_queued = 4;
+constexpr int keyboard_sending = 5;
+constexpr int partial_search = 6;
+constexpr int redraw = 8;
+constexpr int cancelled = 9;
+constexpr int quit = 254;
+constexpr int none = 255;
+}  // namespace field_exit
+
+// The entry line and the flags of the contact being entered.
+struct EntryState {
+  int entry_row = 1;  // line of the log window, 1..9
+  int cursor = 1;     // inside the field being edited, 1-based
+  bool insert_mode = false;
+  int field_exit = field_exit::none;
+  bool dupe_flag = false;
+  bool call_sent = false;
+  bool call_corrected = false;
+  bool log_and_tu = false;
+  bool call_changed = false;
+};
+
+struct LoggerState {
+  LoggerState(Console& console, PopupStack& popups) : console(console), popups(popups) {}
+  LoggerState(const LoggerState&) = delete;
+  LoggerState& operator=(const LoggerState&) = delete;
+
+  Console& console;
+  PopupStack& popups;
+
+  ContestFiles files;
+  QsoLog log;
+  ContestParams params;
+  PrefixTable prefixes;
+  PortTables ports;
+  EntryState entry;
+
+  bool cw_enabled = false;                  // the hidden start-up parameter was given
+  std::atomic<bool> disk_idle{true};        // cleared while a log record is written
+  std::atomic<bool> optime_counting{true};  // cleared while the screen saver runs
+  std::string port_name;                    // "COM1".."LPT2" or empty, for the header
+  std::string setup_name = "DEFAULT.SET";   // shown in the header
+  int member_capacity = 5500;               // member database slots sized at start-up
+
+  // The keyer, the rules (member database, multipliers) and the notebook add
+  // their own state members below.
+};
+
+}  // namespace zk
