@@ -25,11 +25,13 @@ struct PopupRecord {
   std::uint8_t title_attr = 0;
   std::uint8_t frame_attr = 0;
   std::vector<std::uint8_t> under;
+  WindowState frame;  // the full rectangle, border included, as the window it was opened on
 };
 
 class PopupStack {
  public:
   explicit PopupStack(CellScreen& screen) : screen_(screen) {}
+  ~PopupStack();
   void InitPopups();
   void OpenPopup(int x1, int y1, int x2, int y2, std::string_view title, std::uint8_t title_attr,
                  std::uint8_t frame_attr);

@@ -11,6 +11,8 @@ namespace zk {
 std::string RemoveChar(std::string_view text, char ch);
 // Only a-z become A-Z; every other byte stays.
 std::string UpperText(std::string_view text);
+// Fixed point when decimals < width, scientific otherwise; decimals 0 gives the
+// value rounded half away from zero. Right-aligned in width (wider if needed).
 std::string FormatReal(double value, int width, int decimals);
 void WaitMs(Clock& clock, std::uint32_t ms);
 // Falling text until a key is waiting; the screen and start_attr come back after.
