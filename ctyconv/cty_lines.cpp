@@ -1,0 +1,27 @@
+#include "ctyconv/cty_lines.h"
+
+namespace zk {
+
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (end != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+char ColumnChar(std::string_view line, std::size_t column) {
+  return column >= 1 && column <= line.size() ? line[column - 1] : '\0';
+}
+
+std::string_view Columns(std::string_view line, std::size_t first, std::size_t last) {
+  if (first < 1 || first > line.size() || last < first) return {};
+  return line.substr(first - 1, last - first + 1);
+}
+
+}  // namespace zk

@@ -1,0 +1,37 @@
+#include "ctyconv/cty_run.h"
+
+#include <cerrno>
+#include <span>
+
+#include "ctyconv/cty_conversion.h"
+#include "platform/core/fatal.h"
+#include "platform/linux/files.h"
+
+namespace zk {
+namespace {
+
+void ShowLines(std::ostream& screen, std::span<const std::string> lines) {
+  for (const std::string& line : lines) screen << line << '\n';
+  screen.flush();  // shown before a file error can end the program
+}
+
+}  // namespace
+
+void RunCtyConversion(std::ostream& screen) {
+  // The title is up before the input is read, so a read failure shows under it.
+  screen << cty_title_line << std::endl;
+  const std::optional<std::string> input = ReadFileIfExists(cty_input_name);
+  DateTime stamp;
+  if (input) {
+    const std::optional<DateTime> modified = ModificationDate(cty_input_name);
+    if (!modified) FatalError(ENOENT, "cannot open " + std::string(cty_input_name));
+    stamp = *modified;
+  }
+  const CtyConversion conversion =
+      input ? ConvertCtyDat(std::string_view(*input), stamp) : ConvertCtyDat(std::nullopt, stamp);
+  ShowLines(screen, std::span(conversion.lines_before_writing).subspan(1));
+  if (conversion.output) ReplaceFile(cty_output_name, *conversion.output);
+  ShowLines(screen, conversion.lines_after_writing);
+}
+
+}  // namespace zk

@@ -1,0 +1,93 @@
+#include "ctyconv/cty_conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "cty_test_lines.h"
+
+namespace zk {
+namespace {
+
+using test::CountryLine;
+
+const DateTime fifth_of_march_1998{1998, 3, 5, 12, 0, 0, 0, 4};
+
+std::string ReadFixture(const std::string& name) {
+  std::ifstream in(std::string(TEST_DATA_DIR) + "/ctyconv/" + name, std::ios::binary);
+  EXPECT_TRUE(in) << name;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(DateStampText, PadsDayAndMonthAndWritesTheFullYear) {
+  EXPECT_EQ(DateStampText(fifth_of_march_1998), "05.03.1998");
+  EXPECT_EQ(DateStampText({2023, 12, 31}), "31.12.2023");
+}
+
+TEST(ConvertCtyDat, TurnsTestlandIntoTheExactFileAndMessages) {
+  const CtyConversion result = ConvertCtyDat(ReadFixture("testland_cty.dat"), fifth_of_march_1998);
+  ASSERT_TRUE(result.output);
+  EXPECT_EQ(*result.output, ReadFixture("testland_zkvcty.new"));
+  EXPECT_EQ(result.prefix_count, 4u);
+  EXPECT_EQ(result.lines_before_writing,
+            (std::vector<std::string>{"Conversion of CTY.DAT for Vesterlog", "Date stamp of original CTY.DAT -  05.03.1998"}));
+  EXPECT_EQ(result.lines_after_writing,
+            (std::vector<std::string>{"Conversion ready ->  ZKVCTY.NEW  4 prefix. writen.",
+                                      "Rename ZKVCTY.NEW to ZKVCTY.DAT and replace it in Zekavoapp directory"}));
+}
+
+TEST(ConvertCtyDat, ReadsLfFilesWithEmptyLinesLikeCrLfFiles) {
+  std::string lf_text;
+  for (char c : ReadFixture("testland_cty.dat"))
+    if (c != '\r') lf_text += c;
+  lf_text.insert(lf_text.find('\n') + 1, "\n\n");
+  const CtyConversion result = ConvertCtyDat(lf_text, fifth_of_march_1998);
+  ASSERT_TRUE(result.output);
+  EXPECT_EQ(*result.output, ReadFixture("testland_zkvcty.new"));
+}
+
+TEST(ConvertCtyDat, HeaderCarriesTheDateStampAndTwentyOneLines) {
+  const std::string header = CountryFileHeader({2001, 1, 9});
+  EXPECT_EQ(std::count(header.begin(), header.end(), '\n'), 21);
+  EXPECT_NE(header.find("\r\n## Date stamp of original CTY.DAT -  09.01.2001\r\n"), std::string::npos);
+}
+
+TEST(ConvertCtyDat, MissingFileGivesTwoLinesAndNoOutput) {
+  const CtyConversion result = ConvertCtyDat(std::nullopt, fifth_of_march_1998);
+  EXPECT_FALSE(result.output);
+  EXPECT_EQ(result.lines_before_writing,
+            (std::vector<std::string>{"Conversion of CTY.DAT for Vesterlog", "CTY.DAT missing!", "Program aborted..."}));
+  EXPECT_TRUE(result.lines_after_writing.empty());
+}
+
+TEST(ConvertCtyDat, LayoutErrorNamesTheLineAndWritesNothing) {
+  const std::string good = CountryLine("Testland:", "EU:", "TL:") + "\r\n    TA;\r\n";
+  const std::pair<std::string, std::string> cases[] = {
+      {good + CountryLine("Nowhere:", "XX:", "NW:") + "\r\n", "3"},
+      {good + "    TB; \r\n", "3"},
+      {"\r\n\r\n" + good + "    " + std::string(251, 'A') + ";\r\n", "5"},
+      {std::string(10000, 'A'), "1"},
+      {std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "1"},
+  };
+  for (const auto& [input, line_nr] : cases) {
+    const CtyConversion result = ConvertCtyDat(input, fifth_of_march_1998);
+    EXPECT_FALSE(result.output) << line_nr;
+    EXPECT_EQ(result.lines_before_writing,
+              (std::vector<std::string>{"Conversion of CTY.DAT for Vesterlog", "Format of CTY.DAT unknown.",
+                                        "First error indicated at line nr " + line_nr, "Programu aborted..."}));
+    EXPECT_TRUE(result.lines_after_writing.empty());
+  }
+}
+
+TEST(ConvertCtyDat, EmptyFileGivesAFileWithHeaderAndClosingLineOnly) {
+  const CtyConversion result = ConvertCtyDat(std::string_view(""), fifth_of_march_1998);
+  ASSERT_TRUE(result.output);
+  EXPECT_EQ(*result.output, CountryFileHeader(fifth_of_march_1998) + "# ZKV CONTEST LOG (eof data_file)\r\n");
+  EXPECT_EQ(result.lines_after_writing.at(0), "Conversion ready ->  ZKVCTY.NEW  0 prefix. writen.");
+}
+
+}  // namespace
+}  // namespace zk
