@@ -1,0 +1,59 @@
+#pragma once
+// The printed log: a summary sheet, the multiplier check list with the claimed
+// score, and the contacts page by page, written into the contest's .FIL file.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/popups.h"
+#include "logger/contest/qso_log.h"
+#include "platform/core/clock.h"
+#include "platform/core/console.h"
+
+namespace zk {
+
+struct StationData {
+  std::string own_call;
+  std::string own_member_nr;
+  std::string operator_name;
+  std::string home_address;
+  std::string portable_address;
+  std::string category;
+};
+
+// Typed in the dialog for each print.
+struct RigDescription {
+  std::string tx_rx;
+  std::string antenna;
+  int lines_per_page = 30;
+};
+
+constexpr int min_lines_per_page = 30;
+constexpr int max_lines_per_page = 70;
+
+// Per band 1..6, the multipliers in list order as stored ("DL   ").
+using BandMultTexts = std::array<std::vector<std::string>, band_count + 1>;
+
+struct PrintoutSource {
+  const QsoLog& log;
+  StationData station;
+  BandMultTexts band_mults;
+  std::int32_t total_points = 0;
+  std::int32_t total_mults = 0;
+};
+
+// Summary sheet, check list, then as many log pages as the contacts need; the
+// page after an exactly full page holds only its header and the closing lines.
+int PrintoutPageCount(int next_qso, int lines_per_page);
+std::string LogPrintout(const PrintoutSource& source, const RigDescription& rig, const DateTime& today);
+
+// The dialog; it cannot be cancelled and asks again until the lines per page are 30..70.
+RigDescription AskRigDescription(Console& console, PopupStack& popups);
+// A typed lines-per-page value, or 0 when it is not a whole number from 30 to 70.
+int ParseLinesPerPage(std::string_view typed);
+
+void PrintLog(Console& console, PopupStack& popups, const PrintoutSource& source, std::string_view contest_name);
+
+}  // namespace zk

@@ -1,0 +1,13 @@
+#include "logger/rules/report_text.h"
+
+#include <algorithm>
+
+namespace zk {
+
+std::string PadToWidth(std::string_view text, std::size_t w) {
+  std::string s(text);
+  if (s.size() <= w) s.resize(std::max(s.size(), std::min<std::size_t>(w + 1, 14)), ' ');
+  return s;
+}
+
+}  // namespace zk

@@ -1,0 +1,16 @@
+#pragma once
+// Text pieces shared by the print-out, the result file and the ADIF export.
+#include <string>
+#include <string_view>
+
+namespace zk {
+
+// The program version as the reports print it: "1.2" and CP437 0xE1.
+inline const std::string program_version_text = "1.2\xE1";
+inline constexpr std::string_view crlf = "\r\n";
+
+// A text of at most w characters gets blanks up to w + 1 characters, but never
+// beyond 14 in all; a longer text stays as it is.
+std::string PadToWidth(std::string_view text, std::size_t w);
+
+}  // namespace zk
