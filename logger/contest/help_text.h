@@ -1,0 +1,23 @@
+#pragma once
+// The help viewer: sixty lines about the command words and the keys, in a
+// full-screen pop-up scrolled with the arrow and page keys.
+#include <array>
+#include <string_view>
+
+#include "common/popups.h"
+#include "platform/core/console.h"
+#include "platform/core/key_codes.h"
+
+namespace zk {
+
+constexpr int help_line_count = 60;
+constexpr int help_rows = 23;  // lines shown at once
+extern const std::array<std::string_view, help_line_count> help_lines;
+
+// The first line shown after a key, from the first line shown before it.
+int HelpTopAfterKey(int top, KeyCode key);
+
+// Shows the help until Esc; the screen under it comes back, the cursor stays hidden.
+void ShowHelpText(Console& console, PopupStack& popups);
+
+}  // namespace zk
