@@ -1,2 +1,62 @@
-// Placeholder entry point; the program grows here.
-int main() { return 0; }
+// The contest logger: start-up, then the entry loop until the operator quits.
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "common/popups.h"
+#include "logger/contest/entry_loop.h"
+#include "logger/contest/log_file.h"
+#include "logger/contest/logger_state.h"
+#include "logger/contest/quit.h"
+#include "logger/contest/startup.h"
+#include "platform/linux/files.h"
+#include "platform/linux/system_clock.h"
+#include "platform/linux/terminal.h"
+#include "platform/linux/terminal_keyboard.h"
+
+namespace {
+
+// Free memory stands in for the PC's largest free block; the capacities are capped anyway.
+std::uint64_t FreeMemoryBytes() {
+  const long pages = ::sysconf(_SC_AVPHYS_PAGES);
+  const long page_size = ::sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || page_size <= 0) return 0;
+  return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(page_size);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace zk;
+  const CommandLine command_line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  // Both ends come before the screen is taken over, so their lines stay readable.
+  if (!command_line.refusal.empty()) {
+    std::fprintf(stderr, "%s\n", command_line.refusal.c_str());
+    return 2;
+  }
+  if (!FileExists(country_file_name)) {
+    std::printf("%s\n", std::string(missing_country_file_line).c_str());
+    return 0;
+  }
+
+  CellScreen screen;
+  Terminal terminal(screen);
+  terminal.Start();
+  TerminalKeyboard keyboard(terminal);
+  SystemClock clock;
+  Console console{screen, keyboard, clock};
+  PopupStack popups(screen);
+  LoggerState state(console, popups);
+  // A termination signal ends the logger as a confirmed quit does.
+  keyboard.SetTerminationHandler([&state] { QuitConfirmed(state); });
+  try {
+    StartLogger(state, command_line, FreeMemoryBytes());
+    RunEntryLoop(state);
+  } catch (const ProgramExit& end) {
+    terminal.Stop();
+    if (!end.message.empty()) std::fprintf(end.code == 0 ? stdout : stderr, "%s\n", end.message.c_str());
+    return end.code;
+  }
+}

@@ -65,6 +65,7 @@ struct LoggerState {
   PortTables ports;
   EntryState entry;
 
+  bool contest_open = false;                // the contest's files are read; a quit saves them
   bool cw_enabled = false;                  // the hidden start-up parameter was given
   std::atomic<bool> disk_idle{true};        // cleared while a log record is written
   std::atomic<bool> optime_counting{true};  // cleared while the screen saver runs

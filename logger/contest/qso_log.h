@@ -3,6 +3,8 @@
 // the entry loop keeps.
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "logger/contest/qso_record.h"
@@ -14,7 +16,9 @@ constexpr int bytes_per_log_slot = 90;
 
 struct QsoLog {
   int log_capacity = max_log_capacity;
-  std::vector<QsoRecord> slots;  // index 0 unused; 1..log_capacity
+  // Index 0 unused; 1..log_capacity hold contacts; one more slot carries the
+  // entry line of a full log, which is never logged.
+  std::vector<QsoRecord> slots;
   int current_qso = 1;
   int next_qso = 1;
   int current_band = 4;  // "20 "

@@ -1,0 +1,360 @@
+#include "logger/contest/entry_editors.h"
+
+#include <string>
+
+#include "common/text_utils.h"
+#include "common/widgets.h"
+#include "logger/contest/entry_screen.h"
+#include "logger/contest/logger_state.h"
+#include "logger/contest/time_part.h"
+
+namespace zk {
+namespace {
+
+constexpr int call_width = 14;
+
+bool IsCallChar(KeyCode key) {
+  return (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9') || key == '/' || key == '-';
+}
+
+KeyCode UpperKey(KeyCode key) { return key >= 'a' && key <= 'z' ? static_cast<KeyCode>(key - 'a' + 'A') : key; }
+
+bool IsTimingKey(KeyCode key) {
+  return key == CtrlFKey(1) || key == CtrlFKey(2) || key == CtrlFKey(3) || key == CtrlFKey(4) ||
+         key == key_ctrl_left || key == key_ctrl_right || key == key_ctrl_pgup || key == key_ctrl_pgdn;
+}
+
+int MessageKeyIndex(KeyCode key) {
+  for (int n = 1; n <= 12; ++n)
+    if (key == FKey(n)) return n;
+  return 0;
+}
+
+int ShiftMessageKeyIndex(KeyCode key) {
+  for (int n = 1; n <= 12; ++n)
+    if (key == ShiftFKey(n)) return n;
+  return 0;
+}
+
+void DrawCall(CellScreen& screen, int row, const std::string& call) {
+  std::string shown = call;
+  shown.resize(call_width, ' ');
+  screen.PutText(log_column::call, row, shown, screen.TextAttr());
+}
+
+// The browsing keys both editors know: true when the key moved (or may move)
+// the entry line. Back keys only above contact 1, forward keys only below the new contact.
+bool BrowseKey(LoggerState& state, KeyCode key) {
+  const QsoLog& log = state.log;
+  const bool can_back = log.current_qso > 1;
+  const bool can_on = log.current_qso < log.next_qso;
+  switch (key) {
+    case key_up:
+      if (!can_back) return false;
+      // StepBack (log browsing)
+      return true;
+    case key_down:
+      if (!can_on) return false;
+      // StepOn (log browsing)
+      return true;
+    case key_pgup:
+      if (!can_back) return false;
+      // PageBack (log browsing)
+      return true;
+    case key_pgdn:
+      if (!can_on) return false;
+      // PageOn (log browsing)
+      return true;
+    case key_ctrl_home:
+      if (!can_back) return false;
+      // ScrollToFirst (log browsing)
+      return true;
+    case key_ctrl_end:
+      if (!can_on) return false;
+      // ScrollToNew (log browsing)
+      return true;
+    default:
+      return false;
+  }
+}
+
+template <std::size_t N>
+int EditNumber(LoggerState& state, int column, int width, ShortText<N>& field, bool with_plus) {
+  CellScreen& screen = state.console.screen;
+  EntryState& entry = state.entry;
+  const int row = entry.entry_row;
+  std::string text = field.str();
+  auto draw = [&] {
+    std::string shown = text;
+    shown.resize(static_cast<std::size_t>(width), ' ');
+    screen.PutText(column, row, shown, screen.TextAttr());
+  };
+  int pos = 1;
+  int code = field_exit::none;
+  draw();
+  while (code == field_exit::none) {
+    screen.GotoCell(column + pos - 1, row);
+    const KeyCode key = ReadKeyCode(state.console.keyboard);
+    const int len = static_cast<int>(text.size());
+    if (key >= '0' && key <= '9') {
+      if (pos > width) continue;
+      const std::size_t at = static_cast<std::size_t>(std::min(pos - 1, len));
+      if (!entry.insert_mode && at < text.size()) text.erase(at, 1);
+      text.insert(at, 1, static_cast<char>(key));
+      if (static_cast<int>(text.size()) > width) text.resize(static_cast<std::size_t>(width));
+      ++pos;
+      draw();
+      continue;
+    }
+    if (BrowseKey(state, key)) {
+      code = field_exit::moved;
+      continue;
+    }
+    if (MessageKeyIndex(key) != 0 || key == key_ins) {
+      // SendMessageKey (CW messages) for this key; Ins runs no duplicate check here.
+      code = field_exit::message_queued;
+      continue;
+    }
+    if (IsTimingKey(key)) {
+      // TimingKey (speed and weighting keys)
+      code = field_exit::keyboard_sending;
+      continue;
+    }
+    switch (key) {
+      case key_backspace:
+        if (!text.empty()) text.pop_back();
+        draw();
+        break;
+      case key_del:
+        if (pos <= len) text.erase(static_cast<std::size_t>(pos - 1), 1);
+        draw();
+        break;
+      case key_left:
+        if (pos > 1) --pos;
+        break;
+      case key_right:
+        if (pos < width) ++pos;
+        break;
+      case key_end:
+        pos = std::max(len, 1);
+        break;
+      case key_home: code = field_exit::moved; break;
+      case key_enter: code = field_exit::enter; break;
+      case key_tab: code = field_exit::tab; break;
+      case ' ': code = field_exit::space; break;
+      case '+':
+        if (with_plus) {
+          entry.log_and_tu = true;
+          code = field_exit::enter;
+        }
+        break;
+      case key_esc:
+        // StopSending (keying port)
+        break;
+      default:
+        if (key == AltKey('I')) {
+          ToggleInsertMode(state);
+        } else if (key == AltKey('K')) {
+          // KeyboardSending (CW messages)
+          code = field_exit::keyboard_sending;
+        } else if (key == AltKey('X')) {
+          code = field_exit::quit;
+        } else if ((key == AltKey('W') || key == AltFKey(8)) && state.log.IsNewContact()) {
+          // CancelContact (multipliers) for the new contact
+          code = field_exit::cancelled;
+        }
+        break;
+    }
+  }
+  field = text;
+  return code;
+}
+
+}  // namespace
+
+void ShowInsertModeCursor(LoggerState& state) {
+  if (state.entry.insert_mode) {
+    state.console.screen.SetCursorShape(0, 31);
+  } else {
+    state.console.screen.SetCursorShape(30, 31);
+  }
+}
+
+void ToggleInsertMode(LoggerState& state) {
+  state.entry.insert_mode = !state.entry.insert_mode;
+  ShowInsertModeCursor(state);
+}
+
+void ChangeBand(LoggerState& state, int step) {
+  QsoLog& log = state.log;
+  if (log.IsNewContact()) {
+    log.current_band = (log.current_band - 1 + step + band_count) % band_count + 1;
+    // ShowStatistics (statistics window) for the new band
+  } else {
+    QsoRecord& r = log.Current();
+    const int band = BandIndex(r.band.view());
+    const int from = band == 0 ? log.current_band : band;
+    r.band = band_texts[static_cast<std::size_t>((from - 1 + step + band_count) % band_count + 1)];
+  }
+}
+
+int NumberEditor(LoggerState& state, int column, int width, ShortText<4>& text, bool with_plus) {
+  return EditNumber(state, column, width, text, with_plus);
+}
+
+int NumberEditor(LoggerState& state, int column, int width, ShortText<3>& text, bool with_plus) {
+  return EditNumber(state, column, width, text, with_plus);
+}
+
+int CallEditor(LoggerState& state) {
+  CellScreen& screen = state.console.screen;
+  EntryState& entry = state.entry;
+  QsoLog& log = state.log;
+  const int row = entry.entry_row;
+  std::string call = log.Current().call.str();
+  int pos = static_cast<int>(call.size()) + 1;
+  entry.dupe_flag = false;
+  int code = field_exit::none;
+  DrawCall(screen, row, call);
+
+  auto store = [&] { log.Current().call = call; };
+  while (code == field_exit::none || code == field_exit::message_queued) {
+    code = field_exit::none;
+    screen.GotoCell(log_column::call + pos - 1, row);
+    const KeyCode key = UpperKey(ReadKeyCode(state.console.keyboard));
+    const int len = static_cast<int>(call.size());
+    const bool logged = !log.IsNewContact();
+    if (IsCallChar(key)) {
+      if (len < call_width) {
+        const char ch = key == '-' ? '/' : static_cast<char>(key);
+        if (!entry.insert_mode && pos <= len) call.erase(static_cast<std::size_t>(pos - 1), 1);
+        call.insert(static_cast<std::size_t>(std::min(pos - 1, static_cast<int>(call.size()))), 1, ch);
+        ++pos;
+        entry.call_changed = true;
+        if (entry.call_sent) entry.call_corrected = true;
+        DrawCall(screen, row, call);
+      }
+    } else if (key == key_backspace) {
+      if (!call.empty()) call.pop_back();
+      pos = static_cast<int>(call.size()) + 1;
+      entry.call_changed = true;
+      if (entry.call_sent) entry.call_corrected = true;
+      DrawCall(screen, row, call);
+    } else if (key == key_del) {
+      if (pos <= len) call.erase(static_cast<std::size_t>(pos - 1), 1);
+      entry.call_changed = true;
+      DrawCall(screen, row, call);
+    } else if (key == key_left) {
+      if (pos > 1) --pos;
+    } else if (key == key_right) {
+      if (pos <= len) ++pos;
+    } else if (key == key_end) {
+      pos = len + 1;
+    } else if (key == key_home) {
+      pos = 1;
+      code = field_exit::moved;
+    } else if (key == key_enter) {
+      code = field_exit::enter;
+    } else if (key == key_tab) {
+      code = field_exit::tab;
+    } else if (key == ' ') {
+      code = field_exit::space;
+    } else if (key == key_esc) {
+      // StopSending (keying port)
+    } else if (key == 4) {
+      // SaveDefaultSetup (setup files)
+    } else if (key == 19) {
+      // SaveSetup (setup files)
+    } else if (key == 12) {
+      // LoadSetup (setup files)
+    } else if (key == 14) {
+      // SaveNotebook (notebook)
+    } else if (key == 16) {
+      if (logged) {
+        // EditPoints (log browsing) for the logged contact
+      }
+    } else if (MessageKeyIndex(key) != 0) {
+      store();
+      // SendMessageKey (CW messages) for this function key
+      code = field_exit::message_queued;
+    } else if (key == key_ins) {
+      store();
+      // CheckDupe (duplicates) with the contact's call, band and part into
+      // dupe_flag, then SendMessageKey (CW messages) for Ins.
+      code = field_exit::message_queued;
+    } else if (ShiftMessageKeyIndex(key) != 0) {
+      // EditMessage (CW messages) for that message
+      code = field_exit::moved;
+    } else if (IsTimingKey(key)) {
+      // TimingKey (speed and weighting keys)
+    } else if (key == AltKey('K')) {
+      // KeyboardSending (CW messages)
+      code = field_exit::keyboard_sending;
+    } else if (key == AltKey('H')) {
+      // ShowHelp (call-field commands), then the green log window again
+      SelectLogWindow(screen);
+      code = field_exit::tab;
+    } else if (key == AltKey('M')) {
+      state.optime_counting = false;
+      const WindowState before = screen.SaveWindowState();
+      ScreenSaver(state.console, "ZEKA ver " + std::string(version_text) + "  op." + state.params.own_call.str(),
+                  screen.TextAttr());
+      screen.RestoreWindowState(before);
+      SelectLogWindow(screen);
+      state.optime_counting = true;
+    } else if (key == AltKey('I')) {
+      ToggleInsertMode(state);
+    } else if (key == AltKey('X')) {
+      code = field_exit::quit;
+    } else if (key == AltKey('W') || key == AltFKey(8)) {
+      store();
+      // CancelContact (multipliers)
+      code = field_exit::cancelled;
+    } else if (key == AltKey('P')) {
+      code = field_exit::partial_search;
+    } else if (key == AltKey('1') || key == AltKey('2')) {
+      SetPart(state, key == AltKey('1') ? 1 : 2);
+      code = field_exit::partial_search;
+    } else if (key == AltFKey(1) || key == AltFKey(2)) {
+      ChangeBand(state, key == AltFKey(1) ? 1 : -1);
+      code = field_exit::redraw;
+    } else if (key == AltKey('T')) {
+      store();
+      TimeDatePartWindow(state);
+      code = field_exit::moved;
+    } else if (key == AltKey('F')) {
+      if (logged) {
+        EditContactTime(state, log.current_qso);
+        SelectLogWindow(screen);
+        code = field_exit::moved;
+      }
+    } else if (key == AltKey('N')) {
+      store();
+      // NotebookWindow (notebook)
+      code = field_exit::moved;
+    } else if (key == AltKey('D')) {
+      // SearchMemberDb (member database), only while the look-up is on
+    } else if (key == AltKey('B') || key == AltKey('E')) {
+      // FirstPage / LastPage (log browsing)
+      code = field_exit::moved;
+    } else if (key == AltKey('3')) {
+      // JumpToContact (log browsing)
+      code = field_exit::moved;
+    } else if (key == AltKey('S')) {
+      // FindContact (log browsing)
+      code = field_exit::moved;
+    } else if (key == key_pgup || key == key_pgdn) {
+      if (BrowseKey(state, key)) code = field_exit::redraw;
+    } else if (BrowseKey(state, key)) {
+      code = field_exit::moved;
+    }
+    store();
+    if (entry.call_changed && log.next_qso > 1) {
+      // ShowCallCompletions (log browsing) with the call
+    }
+    entry.call_changed = false;
+  }
+  return code;
+}
+
+}  // namespace zk

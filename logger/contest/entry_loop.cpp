@@ -1,0 +1,246 @@
+#include "logger/contest/entry_loop.h"
+
+#include <algorithm>
+#include <string>
+
+#include "common/widgets.h"
+#include "logger/contest/entry_editors.h"
+#include "logger/contest/entry_screen.h"
+#include "logger/contest/log_file.h"
+#include "logger/contest/logger_state.h"
+#include "logger/contest/quit.h"
+#include "logger/contest/time_part.h"
+
+namespace zk {
+namespace {
+
+enum class Field { call, rs, rr, nrr, memb, logged };
+
+// One-line notice window on a row of the information area, white on magenta.
+void ShowNotice(LoggerState& state, int x1, int x2, int row, const std::string& text) {
+  CellScreen& screen = state.console.screen;
+  const int x = screen.WhereX(), y = screen.WhereY();
+  screen.SetWindow(x1, row, x2, row);
+  screen.SetTextBackground(5);
+  screen.SetTextColor(15);
+  screen.ClearWindow();
+  screen.Write(text.substr(0, static_cast<std::size_t>(x2 - x1 + 1)));
+  SelectLogWindow(screen);
+  screen.GotoCell(x, y);
+}
+
+void DrawEntryLine(LoggerState& state) {
+  CellScreen& screen = state.console.screen;
+  const int row = state.entry.entry_row;
+  const QsoRecord& r = state.log.Current();
+  DrawField(screen, row, log_column::qso_nr, 4, r.qso_nr.view());
+  DrawField(screen, row, log_column::time_on, 4, r.time_on.view());
+  DrawField(screen, row, log_column::band, 3, r.band.view());
+  DrawField(screen, row, log_column::member_nr, 4, r.member_nr.view());
+  DrawField(screen, row, log_column::rst_sent, 3, r.rst_sent.view());
+  DrawField(screen, row, log_column::rst_rcvd, 3, r.rst_rcvd.view());
+  DrawNumberField(screen, row, log_column::part, r.part);
+}
+
+bool HasDigit(std::string_view call) {
+  return std::any_of(call.begin(), call.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The field state machine of the number fields; Field::call is the top of the loop.
+Field RunNumberField(LoggerState& state, Field field) {
+  QsoRecord& r = state.log.Current();
+  CellScreen& screen = state.console.screen;
+  const int row = state.entry.entry_row;
+  int code = field_exit::none;
+  switch (field) {
+    case Field::rs:
+      code = NumberEditor(state, log_column::rst_sent, 3, r.rst_sent, false);
+      DrawField(screen, row, log_column::rst_sent, 3, r.rst_sent.view());
+      break;
+    case Field::rr:
+      code = NumberEditor(state, log_column::rst_rcvd, 3, r.rst_rcvd, false);
+      DrawField(screen, row, log_column::rst_rcvd, 3, r.rst_rcvd.view());
+      break;
+    case Field::nrr:
+      code = NumberEditor(state, log_column::nr_rcvd, 4, r.nr_rcvd, true);
+      r.nr_rcvd = PadSerial(r.nr_rcvd.view());
+      DrawField(screen, row, log_column::nr_rcvd, 4, r.nr_rcvd.view());
+      break;
+    case Field::memb:
+      code = NumberEditor(state, log_column::member_nr, 4, r.member_nr, true);
+      DrawField(screen, row, log_column::member_nr, 4, r.member_nr.view());
+      break;
+    default: return field;
+  }
+  if (code == field_exit::cancelled) return Field::call;
+  if (code == field_exit::quit) {
+    QuitProgram(state);
+    return field == Field::memb ? Field::nrr : field;
+  }
+  struct Moves {
+    Field enter, tab, space, moved;
+  };
+  const Moves moves = field == Field::rs    ? Moves{Field::rr, Field::call, Field::rr, Field::rs}
+                      : field == Field::rr  ? Moves{Field::nrr, Field::rs, Field::nrr, Field::rs}
+                      : field == Field::nrr ? Moves{Field::logged, Field::rr, Field::memb, Field::nrr}
+                                            : Moves{Field::logged, Field::nrr, Field::call, Field::memb};
+  switch (code) {
+    case field_exit::enter: return moves.enter;
+    case field_exit::tab: return moves.tab;
+    case field_exit::space: return moves.space;
+    case field_exit::moved: return moves.moved;
+    default: return field;
+  }
+}
+
+}  // namespace
+
+void WarnCallWithoutDigit(LoggerState& state) {
+  ShowNotice(state, 19, 46, 21, " call require a digit...");
+  UnknownPrefixBeep(state);
+}
+
+void ShowNewMultNotice(LoggerState& state) {
+  const QsoRecord& r = state.log.Current();
+  ShowNotice(state, 18, 41 + static_cast<int>(r.mult.size()), 20,
+             "   " + r.mult.str() + "new multipl. on " + r.band.str());
+}
+
+void ShowLogFullNotice(LoggerState& state) {
+  ShowNotice(state, 19, 60, 21, " log full: " + std::to_string(state.log.log_capacity) + " contacts, not logged...");
+  UnknownPrefixBeep(state);
+}
+
+bool ProcessCall(LoggerState& state) {
+  CellScreen& screen = state.console.screen;
+  QsoLog& log = state.log;
+  QsoRecord& r = log.Current();
+  const int row = state.entry.entry_row;
+
+  // RunCommand (call-field commands) decides here whether the text is a command word and runs it.
+  const bool was_command = false;
+  DrawField(screen, row, log_column::member_nr, 4, r.member_nr.view());
+  DrawField(screen, row, log_column::band, 3, r.band.view());
+  if (was_command) {
+    r.call = "";
+    return false;
+  }
+
+  if (!HasDigit(r.call.view())) WarnCallWithoutDigit(state);
+  ResolvePrefix(state, log.current_qso, true, r.mult, r.points);
+  if (log.IsNewContact()) {
+    // CheckNewMultPerBand (multipliers) with the contact's mult
+    r.band = band_texts[static_cast<std::size_t>(log.current_band)];
+  }
+  if (log.current_qso > 1) {
+    // CheckDupe (duplicates) with call, band and current_part gives dupe_flag;
+    // when it is no duplicate and the look-up is on, LookupMember (member
+    // database) fills an empty member number and member_nr is drawn again.
+    if (state.entry.dupe_flag) r.points = 0;
+    DrawNumberField(screen, row, log_column::points, r.points);
+    // IsNewMult (multipliers, without registering) tells whether this is a
+    // new multiplier on its band.
+    const bool new_mult = false;
+    if (new_mult) {
+      ShowNewMultNotice(state);
+    } else if (log.IsNewContact()) {
+      r.mult = "";
+    }
+  }
+  return true;
+}
+
+void LogContact(LoggerState& state) {
+  CellScreen& screen = state.console.screen;
+  QsoLog& log = state.log;
+  EntryState& entry = state.entry;
+  QsoRecord& r = log.Current();
+  const int row = entry.entry_row;
+  const bool new_contact = log.IsNewContact();
+  const std::size_t band = static_cast<std::size_t>(log.current_band);
+
+  r.qso_nr = QsoNumberText(log.current_qso);
+  DrawField(screen, row, log_column::qso_nr, 4, r.qso_nr.view());
+  if (new_contact) {
+    r.time_on = UtcTimeText(state.console.clock);
+    r.qso_date = UtcDateText(state.console.clock);
+    r.band = band_texts[band];
+    log.band_points[band] += r.points;
+    DrawField(screen, row, log_column::time_on, 4, r.time_on.view());
+  }
+  // LearnMember (member database) when the look-up is on, member_nr is not
+  // empty and the last look-up found nothing.
+  DrawField(screen, row, log_column::member_nr, 4, r.member_nr.view());
+  if (new_contact) {
+    ++log.band_qso_count[band];
+    // IsNewMult (multipliers, with registering) registers the multiplier for its band.
+    const bool new_mult = false;
+    if (!new_mult) r.mult = "";
+    // Only the six columns of mult are written: column 58 holds the part.
+    if (new_mult) {
+      screen.PutText(log_column::mult, row, r.mult.view(), screen.TextAttr());
+    } else {
+      screen.PutRun(log_column::mult, row, 6, ' ', screen.TextAttr());
+    }
+  } else {
+    // RecountMults (multipliers) rebuilds the multipliers over the whole log
+    // and redraws column 52 of the entry line.
+  }
+  DrawNumberField(screen, row, log_column::points, r.points);
+  screen.GotoCell(log_column::points + 1, row);
+  screen.NewLine();
+  WriteLogRecord(state, log.current_qso);
+  // ShowStatistics (statistics window)
+  if (entry.log_and_tu) {
+    // SendAfterLogging (CW messages): the call when call_corrected, then message 3.
+  }
+  log.current_qso += 1;
+  log.next_qso = std::max(log.next_qso, log.current_qso);
+  entry.entry_row = std::min(entry.entry_row + 1, log_lines);
+  entry.call_sent = false;
+  entry.call_corrected = false;
+  entry.dupe_flag = false;
+  entry.log_and_tu = false;
+}
+
+void EntryStep(LoggerState& state) {
+  QsoLog& log = state.log;
+  CellScreen& screen = state.console.screen;
+  SelectLogWindow(screen);
+  if (log.IsNewContact()) StartContact(log);
+  DrawEntryLine(state);
+  const int code = CallEditor(state);
+  QsoRecord& r = log.Current();
+  if (code != field_exit::quit && r.call.empty()) return;
+  DrawField(screen, state.entry.entry_row, log_column::call, 14, r.call.view());
+  if (code != field_exit::enter && code != field_exit::tab && code != field_exit::space) {
+    if (code == field_exit::partial_search) {
+      // ShowPartialCallList (multipliers) with the call
+    } else if (code == field_exit::quit) {
+      QuitProgram(state);
+    }
+    return;
+  }
+  if (!ProcessCall(state)) return;
+  Field field = code == field_exit::enter ? Field::rs : code == field_exit::tab ? Field::rr : Field::nrr;
+  while (field != Field::call) {
+    if (field == Field::logged) {
+      if (log.current_qso > log.log_capacity) {
+        // A full log takes nothing more; the contact stays on the entry line.
+        ShowLogFullNotice(state);
+        field = Field::nrr;
+        continue;
+      }
+      LogContact(state);
+      return;
+    }
+    field = RunNumberField(state, field);
+  }
+}
+
+void RunEntryLoop(LoggerState& state) {
+  ShowInsertModeCursor(state);
+  for (;;) EntryStep(state);
+}
+
+}  // namespace zk

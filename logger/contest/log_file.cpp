@@ -1,0 +1,53 @@
+#include "logger/contest/log_file.h"
+
+#include "common/popups.h"
+#include "logger/contest/logger_state.h"
+#include "platform/linux/files.h"
+
+namespace zk {
+
+void WriteLogRecord(LoggerState& state, int n) {
+  const QsoBytes bytes = state.log.Slot(n).Encode();
+  state.disk_idle = false;
+  WriteAt(state.files.log_name, static_cast<std::uint64_t>(n - 1) * qso_record_size,
+          std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  state.disk_idle = true;
+}
+
+std::string FreeBackupName(std::string_view contest_name) {
+  const std::string base(contest_name);
+  if (!FileExists(base + ".BAK")) return base + ".BAK";
+  for (char d = '1'; d <= '9'; ++d) {
+    const std::string name = base + ".BK" + d;
+    if (!FileExists(name)) return name;
+  }
+  return "";
+}
+
+void ReadLogBack(LoggerState& state) {
+  const auto bytes = ReadFileIfExists(state.files.log_name);
+  if (!bytes) return;
+  const LogImage image = SplitLogBytes(*bytes, state.log.log_capacity);
+  const std::string& name = state.files.log_name;
+  if (image.extra_records > 0)
+    throw ProgramExit{1, name + " holds " + std::to_string(image.records.size() + image.extra_records) +
+                             " contacts, more than the " + std::to_string(state.log.log_capacity) +
+                             " this logger can keep. Nothing was changed."};
+  if (image.tail_bytes > 0) {
+    const std::string backup = FreeBackupName(state.files.contest_name.view());
+    if (backup.empty())
+      throw ProgramExit{1, name + " ends in " + std::to_string(image.tail_bytes) +
+                               " bytes that are no whole contact, and no backup name is free (" +
+                               std::string(state.files.contest_name.view()) +
+                               ".BAK, .BK1-.BK9). Nothing was changed."};
+    ReplaceFile(backup, *bytes);
+    ShowErrorBox(state.console, state.popups,
+                 name + ": " + std::to_string(image.tail_bytes) + " odd bytes at the end, all kept in " + backup +
+                     ". ");
+  }
+  PlaceRecords(state.log, image.records);
+}
+
+void SaveWholeLog(LoggerState& state) { ReplaceFile(state.files.log_name, WholeLogBytes(state.log)); }
+
+}  // namespace zk

@@ -1,0 +1,45 @@
+#include "logger/contest/quit.h"
+
+#include "common/popups.h"
+#include "common/widgets.h"
+#include "logger/contest/entry_screen.h"
+#include "logger/contest/log_file.h"
+#include "logger/contest/logger_state.h"
+
+namespace zk {
+
+void SaveContest(LoggerState& state) {
+  WriteParamFile(state.params, state.files.par_name);
+  SaveWholeLog(state);
+  // SaveMemberDb (member database) when member_db_changed
+}
+
+void QuitConfirmed(LoggerState& state) {
+  if (state.cw_enabled) {
+    // StopSending and ReleasePort (keying port); the fast tick is stopped and
+    // the system tick rate given back.
+  }
+  // The user tick (clock, F1 loop, operating time) is stopped here.
+  CellScreen& screen = state.console.screen;
+  screen.SetWindow(1, 1, screen_cols, screen_rows);
+  screen.SetTextAttr(0x07);
+  screen.ClearWindow();
+  if (state.contest_open) SaveContest(state);
+  throw ProgramExit{0, ""};
+}
+
+void QuitProgram(LoggerState& state) {
+  CellScreen& screen = state.console.screen;
+  state.popups.OpenPopup(18, 22, 45, 24, " QUIT ", 12, 14);
+  screen.ClearWindow();
+  screen.PutText(2, 1, "  Are you sure ?  (Y/N) ", screen.TextAttr());
+  screen.GotoCell(21, 1);
+  const KeyCode key = ReadKeyCode(state.console.keyboard);
+  state.popups.ClosePopup();
+  if (key == 'Y' || key == 'y' || key == key_enter) QuitConfirmed(state);
+  SelectLogWindow(screen);
+  screen.PutRun(log_column::call, state.entry.entry_row, 14, ' ', screen.TextAttr());
+  screen.GotoCell(log_column::call, state.entry.entry_row);
+}
+
+}  // namespace zk

@@ -1,0 +1,169 @@
+#include "logger/contest/startup.h"
+
+#include <algorithm>
+#include <string>
+
+#include "common/popups.h"
+#include "common/text_utils.h"
+#include "common/widgets.h"
+#include "logger/contest/contest_form.h"
+#include "logger/contest/entry_screen.h"
+#include "logger/contest/log_file.h"
+#include "logger/contest/logger_state.h"
+#include "logger/contest/time_part.h"
+#include "platform/core/file_names.h"
+#include "platform/linux/files.h"
+
+namespace zk {
+namespace {
+
+constexpr int max_member_capacity = 5500;
+constexpr int notebook_slots = 350;
+constexpr int notebook_record_size = 40;
+constexpr int member_entry_bytes = 18;
+constexpr int names_per_line = 5;
+constexpr int max_listing_lines = 11;
+constexpr std::string_view name_rule_refused = " ()*+,./:;<=>?[\\]";
+
+void WriteFreeSpaceLine(CellScreen& screen, int line) {
+  std::string kb = std::to_string(FreeSpace() / 1000);
+  if (kb.size() < 8) kb.insert(0, 8 - kb.size(), ' ');
+  screen.PutText(2, line, kb + " kB free", 0x0C);
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLine c;
+  for (const std::string& a : args)
+    if (UpperText(a) == cw_parameter) c.cw_enabled = true;
+  if (args.empty()) return c;
+  const std::string& first = args[0];
+  std::string name = UpperText(first).substr(0, 8);
+  if (first.find('/') != std::string::npos || !IsPlainFileName(name))
+    c.refusal = "The contest name \"" + first + "\" cannot be used: it must name files in the current folder.";
+  c.contest_name = name;
+  return c;
+}
+
+bool PassesNameRule(std::string_view name) {
+  if (name.empty()) return false;
+  return name.find_first_of(name_rule_refused) == std::string_view::npos && IsPlainFileName(name);
+}
+
+int MemberCapacityFor(std::uint64_t free_bytes, int log_capacity) {
+  const std::uint64_t used =
+      static_cast<std::uint64_t>(log_capacity) * qso_record_size + notebook_slots * notebook_record_size;
+  const std::uint64_t left = free_bytes > used ? free_bytes - used : 0;
+  return static_cast<int>(std::min<std::uint64_t>(left / member_entry_bytes, max_member_capacity));
+}
+
+int ShowArchiveListing(LoggerState& state, std::string_view pattern) {
+  CellScreen& screen = state.console.screen;
+  const std::vector<std::string> names = ListFiles(pattern);
+  const int count = static_cast<int>(names.size());
+  const int lines = std::min((count + names_per_line - 1) / names_per_line, max_listing_lines);
+  state.popups.OpenPopup(5, 3, 73, 3 + lines + 2, " ARCHIVED CONTEST FILES ", 11, 10);
+  screen.ClearWindow();
+  int line = 1, slot = 0;
+  for (const std::string& name : names) {
+    if (name.empty() || name[0] == '.') continue;
+    // A page holds the lines the window has; the next names follow after a key.
+    if (line > lines) {
+      WriteFreeSpaceLine(screen, lines + 1);
+      ReadKeyCode(state.console.keyboard);
+      screen.ClearWindow();
+      line = 1;
+    }
+    screen.PutText(3 + 14 * slot, line, name.substr(0, name.find('.')), 0x0E);
+    if (++slot == names_per_line) {
+      slot = 0;
+      ++line;
+    }
+  }
+  WriteFreeSpaceLine(screen, lines + 1);
+  return 3 + lines + 3;
+}
+
+std::string PromptContestName(LoggerState& state) {
+  CellScreen& screen = state.console.screen;
+  screen.NewLine();
+  const int row = ShowArchiveListing(state, "*.PAR");
+  const WindowState listing = screen.SaveWindowState();
+  screen.SetWindow(1, 1, screen_cols, screen_rows);
+  const std::string prompt = "Enter file name (max. 8 char) : ";
+  std::string name;
+  do {
+    screen.PutText(5, row, prompt, screen.TextAttr());
+    const std::string line = EditLine(state.console, 5 + static_cast<int>(prompt.size()), row, 40, "");
+    name = line.substr(0, std::min<std::size_t>(line.size(), 8));
+  } while (!PassesNameRule(name));
+  screen.RestoreWindowState(listing);
+  state.popups.ClosePopup();
+  return name;
+}
+
+void SetContestName(LoggerState& state, std::string_view name) {
+  ContestFiles& f = state.files;
+  f.contest_name = name;
+  f.par_name = f.contest_name.str() + ".PAR";
+  f.log_name = f.contest_name.str() + ".LOG";
+  f.not_name = f.contest_name.str() + ".NOT";
+}
+
+void StartLogger(LoggerState& state, const CommandLine& command_line, std::uint64_t free_bytes) {
+  CellScreen& screen = state.console.screen;
+  if (!command_line.refusal.empty()) throw ProgramExit{2, command_line.refusal};
+  state.popups.InitPopups();
+  // The free user vector of the fast tick is found here on a PC; the keyer's ticker needs none.
+  RestoreClockOffset(state.console.clock);
+  InitLog(state.log, LogCapacityFor(free_bytes));
+  screen.SetWindow(1, 1, screen_cols, screen_rows);
+  screen.SetTextAttr(0x07);
+  screen.ClearWindow();
+  state.ports = DiscoverPorts();
+  state.member_capacity = MemberCapacityFor(free_bytes, state.log.log_capacity);
+  // The member database file CALL_ZKV.DAT is bound here (member database).
+
+  if (!FileExists(country_file_name)) throw ProgramExit{0, std::string(missing_country_file_line)};
+  LoadCountryFile(state);
+  screen.SetTextAttr(0x07);
+  screen.ClearWindow();
+
+  const std::string name = command_line.contest_name ? *command_line.contest_name : PromptContestName(state);
+  SetContestName(state, name);
+  state.cw_enabled = command_line.cw_enabled;
+
+  if (!FileExists(state.files.par_name) && RunNewContestForm(state) == FormResult::escaped) throw ProgramExit{0, ""};
+  screen.SetWindow(1, 1, screen_cols, screen_rows);
+  screen.SetTextAttr(0x07);
+  screen.ClearWindow();
+  DrawEntryFixedParts(screen);
+
+  ReadParamFile(state.params, state.files.par_name, state.ports);
+  if (FileExists(state.files.log_name)) {
+    ReadLogBack(state);
+    // IsNewMult with registering (multipliers) for every record read back.
+    ShowLogEnd(state);
+  }
+  // A log that cannot be written is found now, not at the first contact.
+  WriteAt(state.files.log_name, 0, "");
+  state.contest_open = true;
+
+  // LoadNotebook (notebook) when the contest's .NOT file exists.
+  // LoadDefaultSetup (setup files) with DEFAULT.SET, then LoadMemberDb (member database).
+  if (state.cw_enabled) {
+    // The keyer's fast tick with the Morse sender is started here.
+  }
+  // The user tick (clock, F1 loop, operating time) is started here.
+  // SelectPortFromRegister (keying port) selects the driver; the name is the header's.
+  state.port_name = PortNameForRegister(state.ports, state.params.cw_port_address);
+  DrawStatusHeader(screen, HeaderValuesOf(state));
+  // ShowStatistics (statistics window)
+  // The help text, as the call-field command HELP shows it (call-field commands).
+  // CheckDupe (duplicates) with an empty call and band and part 1 lays out the worked-before panel.
+  SelectLogWindow(screen);
+  TimeDatePartWindow(state);
+}
+
+}  // namespace zk
