@@ -1,0 +1,93 @@
+#include "platform/linux/terminal_signals.h"
+
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+
+#include "platform/core/fatal.h"
+
+namespace zk {
+namespace {
+
+std::atomic<int> wake_fd{-1};
+std::atomic<bool> termination_requested{false};
+std::atomic<bool> resize_requested{false};
+
+constexpr std::array<int, 5> crash_signals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+std::array<struct sigaction, crash_signals.size()> previous_crash_actions;
+
+void OnCrash(int signal_number) {
+  RunExitHooks();
+  for (std::size_t i = 0; i < crash_signals.size(); ++i) {
+    if (crash_signals[i] == signal_number) sigaction(signal_number, &previous_crash_actions[i], nullptr);
+  }
+  raise(signal_number);  // delivered under the previous action once this handler returns
+}
+
+void OnTermination(int) {
+  const int saved_errno = errno;
+  termination_requested = true;
+  Wake();
+  errno = saved_errno;
+}
+
+void OnResize(int) {
+  const int saved_errno = errno;
+  resize_requested = true;
+  Wake();
+  errno = saved_errno;
+}
+
+void Install(int signal_number, void (*handler)(int), struct sigaction* previous) {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(signal_number, &action, previous);
+}
+
+}  // namespace
+
+void InstallTerminalSignals() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    int fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (fd < 0) FatalError(errno, "eventfd");
+    wake_fd = fd;
+    for (std::size_t i = 0; i < crash_signals.size(); ++i) {
+      Install(crash_signals[i], OnCrash, &previous_crash_actions[i]);
+    }
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) Install(s, OnTermination, nullptr);
+    Install(SIGWINCH, OnResize, nullptr);
+  });
+}
+
+int WakeFd() { return wake_fd; }
+
+void Wake() {
+  const int fd = wake_fd;
+  if (fd < 0) return;
+  const std::uint64_t one = 1;
+  // A full counter already means "woken"; nothing else can go wrong here.
+  [[maybe_unused]] ssize_t n = write(fd, &one, sizeof one);
+}
+
+void DrainWake() {
+  const int fd = wake_fd;
+  if (fd < 0) return;
+  std::uint64_t count;
+  [[maybe_unused]] ssize_t n = read(fd, &count, sizeof count);
+}
+
+bool TakeTerminationRequest() { return termination_requested.exchange(false); }
+bool TakeResizeRequest() { return resize_requested.exchange(false); }
+
+}  // namespace zk

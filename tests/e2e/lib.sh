@@ -1,0 +1,203 @@
+# End-to-end helpers: run a built program in a private tmux server at 80x25,
+# type into it, read its screen and collect its exit code. Source it from a
+# test script (bash); everything is cleaned up when the script exits.
+#
+#   source "$SOURCE_DIR/tests/e2e/lib.sh"
+#   cp "$SOURCE_DIR/tests/data/SOME.DAT" "$E2E_WORK/"    # files the program finds
+#   e2e_start "$BUILD_DIR/logger" TEST                   # runs in $E2E_WORK
+#   e2e_wait_for "Call"                                   # poll the screen, 10 s default
+#   e2e_keys F1 C-Left M-x Enter                          # tmux key names
+#   e2e_type "Q1ABC"                                      # literal text
+#   code=$(e2e_wait_exit)                                 # the program's exit code
+#
+# Variables:
+#   E2E_WORK    scratch folder the program runs in (created empty)
+#   E2E_TMP     the private folder around it (exit code, pid)
+#   BUILD_DIR, SOURCE_DIR  set by ctest
+#
+# Functions:
+#   e2e_start PROGRAM [ARG...]  start the program in $E2E_WORK, TERM=tmux-256color, 80x25
+#   e2e_keys KEY...             send tmux key names (Up, F1, S-F11, C-j, M-x, Escape, ...)
+#   e2e_type TEXT               send TEXT literally (UTF-8 characters too)
+#   e2e_hex XX...               send exact bytes given in hex (1b 5b 41)
+#   e2e_screen                  the screen as plain text, one line per row
+#   e2e_screen_colors           the screen with its SGR colour codes
+#   e2e_row N                   plain text of row N (1-based)
+#   e2e_cell ROW COL            one cell (1-based): "fg=N bg=N bold=B blink=B reverse=B char=C";
+#                               fg/bg are ANSI numbers 0-15 (bright 8-15), -1 for the default
+#   e2e_wait_for TEXT [SECS]    wait until the screen contains TEXT; fail with a dump otherwise
+#   e2e_wait_gone TEXT [SECS]   wait until TEXT is no longer on the screen
+#   e2e_cursor                  "x,y,visible" as tmux reports it (0-based x and y)
+#   e2e_resize COLS ROWS        resize the window
+#   e2e_program_pid             the program's process id
+#   e2e_wait_exit [SECS]        wait for the program to end and print its exit code
+#   e2e_fail MESSAGE            print MESSAGE and the screen, end the test with failure
+#   e2e_expect_eq GOT WANT WHAT fail unless GOT equals WANT
+#   e2e_pass MESSAGE            print a success line
+
+set -euo pipefail
+
+: "${BUILD_DIR:?BUILD_DIR must name the build folder}"
+: "${SOURCE_DIR:?SOURCE_DIR must name the source folder}"
+command -v tmux >/dev/null || { echo "tmux is not installed" >&2; exit 1; }
+
+E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/e2e.XXXXXX")
+E2E_WORK="$E2E_TMP/work"
+mkdir -p "$E2E_WORK"
+E2E_SERVER="e2e-$$-$RANDOM"
+E2E_TARGET="main"
+
+e2e_tmux() { tmux -L "$E2E_SERVER" "$@"; }
+
+e2e_cleanup() {
+  tmux -L "$E2E_SERVER" kill-server >/dev/null 2>&1 || true
+  rm -rf "$E2E_TMP"
+}
+trap e2e_cleanup EXIT
+
+e2e_start() {
+  rm -f "$E2E_TMP/exit_code" "$E2E_TMP/pid"
+  # The wrapper notes the program's pid (exec keeps it) and its exit code,
+  # then keeps the pane open so that the last screen can still be read.
+  cat > "$E2E_TMP/run.sh" <<'EOF'
+cd "$E2E_WORK" || exit 99
+sh -c 'echo $$ > "$0"; exec "$@"' "$E2E_TMP/pid" "$@"
+echo $? > "$E2E_TMP/exit_code.part" && mv "$E2E_TMP/exit_code.part" "$E2E_TMP/exit_code"
+exec sleep 100000
+EOF
+  if e2e_tmux has-session -t "$E2E_TARGET" 2>/dev/null; then
+    e2e_tmux kill-session -t "$E2E_TARGET"
+  fi
+  e2e_tmux -f /dev/null start-server \; \
+    set -s escape-time 10 \; set -s extended-keys on \; \
+    set -g status off \; set -g remain-on-exit on \; \
+    new-session -d -s "$E2E_TARGET" -x 80 -y 25 \
+      env TERM=tmux-256color LC_ALL=C.UTF-8 E2E_WORK="$E2E_WORK" E2E_TMP="$E2E_TMP" \
+      sh "$E2E_TMP/run.sh" "$@"
+  local i
+  for ((i = 0; i < 200; i++)); do
+    [ -s "$E2E_TMP/pid" ] && return 0
+    sleep 0.05
+  done
+  e2e_fail "the program did not start: $*"
+}
+
+e2e_keys() { e2e_tmux send-keys -t "$E2E_TARGET" "$@"; }
+e2e_type() { e2e_tmux send-keys -t "$E2E_TARGET" -l -- "$1"; }
+e2e_hex() { e2e_tmux send-keys -t "$E2E_TARGET" -H "$@"; }
+
+e2e_screen() { e2e_tmux capture-pane -p -N -t "$E2E_TARGET"; }
+e2e_screen_colors() { e2e_tmux capture-pane -p -e -N -t "$E2E_TARGET"; }
+e2e_row() { e2e_screen | sed -n "${1}p"; }
+
+# Walks the coloured capture with the SGR state carried across lines and
+# prints the state and character of one cell. Works on bytes, so that any
+# awk will do; a UTF-8 character is a lead byte and its continuation bytes.
+e2e_cell() {
+  local screen
+  screen=$(e2e_screen_colors)
+  LC_ALL=C awk -v want_row="$1" -v want_col="$2" '
+    BEGIN {
+      for (i = 1; i < 256; i++) ord[sprintf("%c", i)] = i
+      fg = -1; bg = -1; bold = 0; blink = 0; reverse = 0
+    }
+    function sgr(text,   n, p, i, v) {
+      if (text == "") text = "0"
+      n = split(text, p, ";")
+      for (i = 1; i <= n; i++) {
+        v = p[i] + 0
+        if (v == 0) { fg = -1; bg = -1; bold = 0; blink = 0; reverse = 0 }
+        else if (v == 1) bold = 1
+        else if (v == 5) blink = 1
+        else if (v == 7) reverse = 1
+        else if (v == 22) bold = 0
+        else if (v == 25) blink = 0
+        else if (v == 27) reverse = 0
+        else if (v >= 30 && v <= 37) fg = v - 30
+        else if (v == 39) fg = -1
+        else if (v >= 40 && v <= 47) bg = v - 40
+        else if (v == 49) bg = -1
+        else if (v >= 90 && v <= 97) fg = v - 90 + 8
+        else if (v >= 100 && v <= 107) bg = v - 100 + 8
+        else if ((v == 38 || v == 48) && p[i + 1] == "5") {
+          if (v == 38) fg = p[i + 2] + 0; else bg = p[i + 2] + 0
+          i += 2
+        }
+      }
+    }
+    {
+      line = $0; col = 0; len = length(line); i = 1
+      while (i <= len) {
+        c = substr(line, i, 1)
+        if (c == "\033" && substr(line, i + 1, 1) == "[") {
+          j = i + 2
+          while (j <= len && substr(line, j, 1) !~ /[@-~]/) j++
+          if (substr(line, j, 1) == "m") sgr(substr(line, i + 2, j - i - 2))
+          i = j + 1
+          continue
+        }
+        k = i + 1
+        while (k <= len && ord[substr(line, k, 1)] >= 128 && ord[substr(line, k, 1)] < 192) k++
+        col++
+        if (NR == want_row && col == want_col) {
+          printf "fg=%d bg=%d bold=%d blink=%d reverse=%d char=%s\n", fg, bg, bold, blink, reverse, substr(line, i, k - i)
+          found = 1
+          exit
+        }
+        i = k
+      }
+    }
+    END { if (!found) print "none" }' <<<"$screen"
+}
+
+e2e_fail() {
+  echo "FAIL: $*" >&2
+  echo "---- screen ----" >&2
+  e2e_screen >&2 || true
+  echo "----------------" >&2
+  exit 1
+}
+
+e2e_pass() { echo "ok: $*"; }
+
+e2e_expect_eq() {
+  [ "$1" == "$2" ] || e2e_fail "$3: got '$1', want '$2'"
+}
+
+e2e_wait_for() {
+  local text=$1 secs=${2:-10} i screen
+  for ((i = 0; i < secs * 20; i++)); do
+    screen=$(e2e_screen)
+    grep -qF -- "$text" <<<"$screen" && return 0
+    sleep 0.05
+  done
+  e2e_fail "timed out after ${secs}s waiting for '$text'"
+}
+
+e2e_wait_gone() {
+  local text=$1 secs=${2:-10} i screen
+  for ((i = 0; i < secs * 20; i++)); do
+    screen=$(e2e_screen)
+    grep -qF -- "$text" <<<"$screen" || return 0
+    sleep 0.05
+  done
+  e2e_fail "timed out after ${secs}s waiting for '$text' to go"
+}
+
+e2e_cursor() { e2e_tmux display -p -t "$E2E_TARGET" '#{cursor_x},#{cursor_y},#{cursor_flag}'; }
+
+e2e_resize() { e2e_tmux resize-window -t "$E2E_TARGET" -x "$1" -y "$2"; }
+
+e2e_program_pid() { cat "$E2E_TMP/pid"; }
+
+e2e_wait_exit() {
+  local secs=${1:-10} i
+  for ((i = 0; i < secs * 20; i++)); do
+    if [ -s "$E2E_TMP/exit_code" ]; then
+      cat "$E2E_TMP/exit_code"
+      return 0
+    fi
+    sleep 0.05
+  done
+  e2e_fail "the program did not end within ${secs}s"
+}
