@@ -13,10 +13,11 @@
 # Variables:
 #   E2E_WORK    scratch folder the program runs in (created empty)
 #   E2E_TMP     the private folder around it (exit code, pid)
+#   E2E_TERM    the TERM the program sees (tmux-256color unless set)
 #   BUILD_DIR, SOURCE_DIR  set by ctest
 #
 # Functions:
-#   e2e_start PROGRAM [ARG...]  start the program in $E2E_WORK, TERM=tmux-256color, 80x25
+#   e2e_start PROGRAM [ARG...]  start the program in $E2E_WORK at 80x25
 #   e2e_keys KEY...             send tmux key names (Up, F1, S-F11, C-j, M-x, Escape, ...)
 #   e2e_type TEXT               send TEXT literally (UTF-8 characters too)
 #   e2e_hex XX...               send exact bytes given in hex (1b 5b 41)
@@ -72,7 +73,7 @@ EOF
     set -s escape-time 10 \; set -s extended-keys on \; \
     set -g status off \; set -g remain-on-exit on \; \
     new-session -d -s "$E2E_TARGET" -x 80 -y 25 \
-      env TERM=tmux-256color LC_ALL=C.UTF-8 E2E_WORK="$E2E_WORK" E2E_TMP="$E2E_TMP" \
+      env TERM="${E2E_TERM:-tmux-256color}" LC_ALL=C.UTF-8 E2E_WORK="$E2E_WORK" E2E_TMP="$E2E_TMP" \
       sh "$E2E_TMP/run.sh" "$@"
   local i
   for ((i = 0; i < 200; i++)); do

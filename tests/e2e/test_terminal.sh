@@ -148,6 +148,18 @@ e2e_wait_gone "PROBE"
 [[ "$(e2e_cursor)" == *",1" ]] || e2e_fail "cursor visible after the end"
 e2e_pass "quit"
 
+# ---- 8 colours and 64 pairs (the Linux console): bold for bright, and the
+# terminal's own default pair standing in for light grey on black
+E2E_TERM=linux e2e_start "$probe"
+e2e_wait_for "Tick:"
+e2e_expect_eq "$(e2e_cell 2 7 | cut -d' ' -f1-3)" "fg=4 bg=0 bold=0" "8 colours: blue"
+e2e_expect_eq "$(e2e_cell 2 15 | cut -d' ' -f1-3)" "fg=4 bg=0 bold=1" "8 colours: light blue"
+e2e_expect_eq "$(e2e_cell 2 13 | cut -d' ' -f1-3)" "fg=-1 bg=-1 bold=0" "8 colours: light grey on black"
+e2e_expect_eq "$(e2e_cell 3 8 | cut -d' ' -f1-3)" "fg=7 bg=2 bold=1" "8 colours: green background"
+e2e_keys M-x
+e2e_expect_eq "$(e2e_wait_exit)" 3 "exit code with TERM=linux"
+e2e_pass "8 colours"
+
 # ---- SIGTERM goes through the program's termination handler
 e2e_start "$probe"
 e2e_wait_for "Tick:"
