@@ -1,0 +1,77 @@
+#include "logger/keyer/keyer_runtime.h"
+
+#include <cstdlib>
+
+#include "logger/keyer/keying_ports.h"
+#include "platform/core/fatal.h"
+#include "platform/linux/keying_safety.h"
+#include "platform/linux/sidetone_select.h"
+
+namespace zk {
+namespace {
+
+// The way out of a fatal error: no tick runs any more, the key goes up and
+// the tone stops before the program ends.
+void KeyUpForExit(KeyerState& state) {
+  state.ticker.Stop();
+  if (state.cw_enabled) ReleaseAtQuit(state);
+  state.keyer.speaker.NoSound();
+  FlushKeying(state);
+  RunSafetyActions();
+}
+
+}  // namespace
+
+DeviceSettings DeviceSettingsFromEnvironment() {
+  DeviceSettings settings;
+  if (const char* sidetone = std::getenv("ZK_SIDETONE")) settings.sidetone = sidetone;
+  return settings;
+}
+
+void RunTick(KeyerState& state, CellScreen& screen, Clock& clock, std::int64_t deadline_ns) {
+  bool clock_due = false;
+  {
+    TickGuard guard(state.tick_lock);
+    if (state.cw_enabled) {
+      clock_due = FastTick(state.keyer, state.ticks).clock_due;
+    } else {
+      clock_due = UserTick(state.keyer, state.ticks);
+    }
+  }
+  state.keyer.ports.Flush(deadline_ns);
+  state.keyer.speaker.Flush(deadline_ns);
+  if (clock_due) PostClock(screen, clock.Now());
+}
+
+void InstallKeyerTicks(KeyerState& state, bool cw_enabled, CellScreen& screen, Clock& clock) {
+  state.cw_enabled = cw_enabled;
+  state.start_ns = MonotonicNowNs();
+  InstallCrashSafety();
+  if (state.exit_hook == 0) state.exit_hook = AddExitHook([&state] { KeyUpForExit(state); });
+  if (cw_enabled) {
+    std::string message;
+    state.tone = OpenToneOutput(state.settings.sidetone, *state.calls, message);
+    if (!message.empty()) state.messages.push_back(message);
+    state.keyer.speaker.SetOutput(state.tone.get());
+  }
+  state.ticker.Start(cw_enabled ? fast_tick_divisor : bios_tick_divisor,
+                     [&state, &screen, &clock](std::int64_t deadline) { RunTick(state, screen, clock, deadline); });
+}
+
+void RemoveKeyerTicks(KeyerState& state) {
+  if (state.cw_enabled) ReleaseAtQuit(state);
+  state.ticker.Stop();
+  state.keyer.speaker.NoSound();
+  FlushKeying(state);
+  if (state.exit_hook != 0) RemoveExitHook(state.exit_hook);
+  state.exit_hook = 0;
+}
+
+KeyerState::~KeyerState() {
+  ticker.Stop();
+  if (exit_hook != 0) RemoveExitHook(exit_hook);
+  for (const auto& open : devices) keyer.ports.AttachDevice(open.address, nullptr);
+  keyer.speaker.SetOutput(nullptr);
+}
+
+}  // namespace zk

@@ -1,0 +1,25 @@
+#pragma once
+// Starting and stopping the keyer's ticks, and the safety net that keys up
+// however the program ends.
+#include "logger/keyer/keyer_state.h"
+#include "platform/core/cell_screen.h"
+#include "platform/core/clock.h"
+
+namespace zk {
+
+// Reads the device settings from the environment (ZK_SIDETONE).
+DeviceSettings DeviceSettingsFromEnvironment();
+
+// One tick as the tick thread runs it: with CW the fast tick (the sending
+// step or, every 11th tick, the user tick), without it the user tick alone;
+// the lines and the tone follow outside the lock, and a due clock is posted.
+void RunTick(KeyerState& state, CellScreen& screen, Clock& clock, std::int64_t deadline_ns);
+
+// Start-up: with cw_enabled the sidetone output is opened and the fast tick
+// (200.30 Hz) started, else the user tick alone at the BIOS rate. Crashes and
+// fatal errors key up from here on.
+void InstallKeyerTicks(KeyerState& state, bool cw_enabled, CellScreen& screen, Clock& clock);
+// Quit: with CW the release of the port, then the ticks stop.
+void RemoveKeyerTicks(KeyerState& state);
+
+}  // namespace zk

@@ -1,0 +1,56 @@
+#pragma once
+// The keyer as the logger holds it: the engine and the handlers' state, the
+// tick lock and thread, and the devices behind the ports and the speaker.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "logger/keyer/cw_engine.h"
+#include "logger/keyer/port_discovery.h"
+#include "logger/keyer/tick_handlers.h"
+#include "platform/core/short_text.h"
+#include "platform/linux/keying_device.h"
+#include "platform/linux/keying_syscalls.h"
+#include "platform/linux/sidetone_output.h"
+#include "platform/linux/ticker.h"
+
+namespace zk {
+
+// Where the user names the devices: ZK_COM1..ZK_COM4, ZK_LPT1, ZK_LPT2 and
+// ZK_SIDETONE in the environment (see keying_select.h and sidetone_select.h
+// for the values).
+struct DeviceSettings {
+  std::string sidetone;  // empty: automatic
+};
+
+struct KeyerState {
+  KeyerState() = default;
+  KeyerState(const KeyerState&) = delete;
+  KeyerState& operator=(const KeyerState&) = delete;
+  ~KeyerState();
+
+  Keyer keyer;
+  TickState ticks;
+  TickLock tick_lock;
+  Ticker ticker;
+
+  bool cw_enabled = false;
+  PortTables port_tables;  // the machine's ports, kept at start-up
+  ShortText<4> prepared_serial;  // the contact number as keyboard sending sends it
+  DeviceSettings settings;
+
+  // The system calls the devices use; tests put a recording stand-in here.
+  SysCalls* calls = &RealSysCalls();
+  std::int64_t start_ns = 0;  // time 0 of the practice file
+  struct OpenDevice {
+    std::uint16_t address;
+    std::unique_ptr<KeyingDevice> device;
+  };
+  std::vector<OpenDevice> devices;
+  std::unique_ptr<ToneOutput> tone;
+  // Device problems not yet shown to the operator.
+  std::vector<std::string> messages;
+  int exit_hook = 0;
+};
+
+}  // namespace zk

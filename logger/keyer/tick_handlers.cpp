@@ -1,0 +1,59 @@
+#include "logger/keyer/tick_handlers.h"
+
+#include <cstdio>
+
+namespace zk {
+
+void BindTickFlags(TickState& ticks, std::atomic<bool>& disk_idle, std::atomic<bool>& optime_counting,
+                   std::int32_t& operating_ticks) {
+  ticks.disk_idle = &disk_idle;
+  ticks.optime_counting = &optime_counting;
+  ticks.operating_ticks = &operating_ticks;
+}
+
+std::int32_t OperatingTicks(const TickState& ticks) {
+  return std::atomic_ref<std::int32_t>(*ticks.operating_ticks).load();
+}
+
+TickResult FastTick(Keyer& keyer, TickState& ticks) {
+  TickResult result;
+  if (++ticks.chain_counter >= 11) {
+    ticks.chain_counter = 0;
+    result.user_tick = true;
+    result.clock_due = UserTick(keyer, ticks);
+  } else if (ticks.disk_idle->load()) {
+    SendStep(keyer);
+  }
+  return result;
+}
+
+bool UserTick(Keyer& keyer, TickState& ticks) {
+  ++ticks.clock_divider;
+  LoopState& loop = keyer.loop;
+  if (loop.on && !loop.suspended) ++loop.counter;
+  if (ticks.optime_counting->load()) std::atomic_ref<std::int32_t>(*ticks.operating_ticks).fetch_add(1);
+  // The loop-on flag is not tested here: the counter only grows while the loop runs.
+  if (loop.counter > loop.interval && keyer.cw_queue.empty() && !loop.suspended) {
+    keyer.step_counter = 0;
+    keyer.element_index = 0;
+    ReplaceQueue(keyer, keyer.cw_messages != nullptr ? (*keyer.cw_messages)[0].view() : std::string_view());
+    const char mark = static_cast<char>(loop_mark);
+    AppendToQueue(keyer, std::string_view(&mark, 1));
+    loop.suspended = false;
+  }
+  if (ticks.clock_divider > 8) {
+    ticks.clock_divider = 0;
+    return true;
+  }
+  return false;
+}
+
+std::string ClockText(const DateTime& t) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.hour % 100, t.minute % 100, t.second % 100);
+  return text;
+}
+
+void PostClock(CellScreen& screen, const DateTime& t) { screen.PostChars(71, 1, ClockText(t)); }
+
+}  // namespace zk

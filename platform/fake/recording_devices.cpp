@@ -1,0 +1,104 @@
+#include "platform/fake/recording_devices.h"
+
+#include <linux/kd.h>
+#include <linux/ppdev.h>
+#include <sys/ioctl.h>
+
+namespace zk {
+
+bool RecordingSysCalls::Fails(const std::string& name, unsigned long request) {
+  auto by_name = fail_name.find(name);
+  if (by_name != fail_name.end()) {
+    errno = by_name->second;
+    fail_name.erase(by_name);
+    return true;
+  }
+  auto by_request = fail_request.find(request);
+  if (name == "ioctl" && by_request != fail_request.end()) {
+    errno = by_request->second;
+    fail_request.erase(by_request);
+    return true;
+  }
+  return false;
+}
+
+int RecordingSysCalls::Open(const char* path, int flags, mode_t) {
+  SysCall c;
+  c.name = "open";
+  c.path = path;
+  c.flags = flags;
+  if (Fails("open")) {
+    calls.push_back(c);
+    return -1;
+  }
+  c.fd = next_fd_++;
+  open_paths_[c.fd] = path;
+  calls.push_back(c);
+  return c.fd;
+}
+
+int RecordingSysCalls::Close(int fd) {
+  SysCall c;
+  c.name = "close";
+  c.fd = fd;
+  calls.push_back(c);
+  open_paths_.erase(fd);
+  return 0;
+}
+
+int RecordingSysCalls::Ioctl(int fd, unsigned long request, void* arg) {
+  SysCall c;
+  c.name = "ioctl";
+  c.fd = fd;
+  c.request = request;
+  if (request == PPWCONTROL || request == PPRCONTROL) {
+    c.value = arg != nullptr ? *static_cast<unsigned char*>(arg) : 0;
+  } else if (arg != nullptr) {
+    c.value = *static_cast<int*>(arg);
+  }
+  calls.push_back(c);
+  return Fails("ioctl", request) ? -1 : 0;
+}
+
+int RecordingSysCalls::IoctlValue(int fd, unsigned long request, unsigned long value) {
+  SysCall c;
+  c.name = "ioctl";
+  c.fd = fd;
+  c.request = request;
+  c.value = static_cast<long>(value);
+  calls.push_back(c);
+  return Fails("ioctl", request) ? -1 : 0;
+}
+
+ssize_t RecordingSysCalls::Write(int fd, const void* data, size_t size) {
+  SysCall c;
+  c.name = "write";
+  c.fd = fd;
+  c.data.assign(static_cast<const char*>(data), size);
+  calls.push_back(c);
+  if (Fails("write")) return -1;
+  written[open_paths_[fd]] += c.data;
+  return static_cast<ssize_t>(size);
+}
+
+int RecordingSysCalls::GetAttr(int fd, termios* attributes) {
+  SysCall c;
+  c.name = "tcgetattr";
+  c.fd = fd;
+  calls.push_back(c);
+  if (Fails("tcgetattr")) return -1;
+  *attributes = termios{};
+  attributes->c_cflag = start_cflag;
+  return 0;
+}
+
+int RecordingSysCalls::SetAttr(int fd, const termios* attributes) {
+  SysCall c;
+  c.name = "tcsetattr";
+  c.fd = fd;
+  c.cflag = attributes->c_cflag;
+  calls.push_back(c);
+  return Fails("tcsetattr") ? -1 : 0;
+}
+
+}  // namespace zk

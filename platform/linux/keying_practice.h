@@ -1,0 +1,41 @@
+#pragma once
+// A keying device without hardware: it keys nothing and writes every key-down
+// and key-up with its time to a text file, one line each:
+//   12.345678 DOWN
+// (seconds since the device was opened, then DOWN or UP), so that what was
+// sent can be read back.
+#include <memory>
+#include <string>
+
+#include "platform/linux/keying_device.h"
+#include "platform/linux/keying_syscalls.h"
+
+namespace zk {
+
+enum class KeyLine : std::uint8_t {
+  dtr,        // COM: bit 0 set is key down
+  select_in,  // LPT: bit 3 cleared is key down
+};
+
+bool KeyDownIn(KeyLine line, std::uint8_t image);
+
+class PracticeKeyingDevice : public KeyingDevice {
+ public:
+  // Creates (or empties) the file; start_ns is the time that counts as 0.
+  static std::unique_ptr<PracticeKeyingDevice> Open(SysCalls& calls, const std::string& file_name, KeyLine line,
+                                                    std::int64_t start_ns, std::string& error);
+  ~PracticeKeyingDevice() override;
+
+  bool Apply(std::uint8_t image, std::int64_t at_ns) override;
+
+ private:
+  PracticeKeyingDevice(SysCalls& calls, const std::string& file_name, int fd, KeyLine line, std::int64_t start_ns);
+
+  SysCalls& calls_;
+  int fd_;
+  KeyLine line_;
+  std::int64_t start_ns_;
+  int down_ = -1;  // the key as last written, -1 before the first
+};
+
+}  // namespace zk

@@ -1,0 +1,114 @@
+#include "platform/linux/keying_safety.h"
+
+#include <linux/input.h>
+#include <linux/kd.h>
+#include <linux/ppdev.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+
+#include <array>
+#include <atomic>
+#include <cstring>
+#include <mutex>
+
+namespace zk {
+namespace {
+
+struct Slot {
+  std::atomic<SafetyAction> action{SafetyAction::none};
+  std::atomic<int> fd{-1};
+  std::atomic<std::uint8_t> value{0};
+  std::atomic<SysCalls*> calls{nullptr};
+};
+
+std::array<Slot, 16> slots;
+
+constexpr std::array<int, 5> crash_signals = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+std::array<struct sigaction, crash_signals.size()> previous_actions;
+
+void RunOne(Slot& slot) {
+  SysCalls* calls = slot.calls.load();
+  const int fd = slot.fd.load();
+  if (calls == nullptr || fd < 0) return;
+  switch (slot.action.load()) {
+    case SafetyAction::serial_lines_low: {
+      int lines = TIOCM_DTR | TIOCM_RTS;
+      calls->Ioctl(fd, TIOCMBIC, &lines);
+      break;
+    }
+    case SafetyAction::parport_control: {
+      unsigned char control = slot.value.load();
+      calls->Ioctl(fd, PPWCONTROL, &control);
+      break;
+    }
+    case SafetyAction::console_tone_off:
+      calls->IoctlValue(fd, KIOCSOUND, 0);
+      break;
+    case SafetyAction::pcspkr_tone_off: {
+      input_event event;
+      std::memset(&event, 0, sizeof event);
+      event.type = EV_SND;
+      event.code = SND_TONE;
+      event.value = 0;
+      calls->Write(fd, &event, sizeof event);
+      break;
+    }
+    case SafetyAction::none:
+      break;
+  }
+}
+
+void OnCrash(int signal_number) {
+  RunSafetyActions();
+  for (std::size_t i = 0; i < crash_signals.size(); ++i)
+    if (crash_signals[i] == signal_number) sigaction(signal_number, &previous_actions[i], nullptr);
+  raise(signal_number);  // delivered under the previous action once this handler returns
+}
+
+}  // namespace
+
+int AddSafetyAction(SysCalls& calls, SafetyAction action, int fd, std::uint8_t value) {
+  static std::mutex add_mutex;
+  std::lock_guard lock(add_mutex);
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    Slot& slot = slots[i];
+    if (slot.action.load() != SafetyAction::none) continue;
+    slot.calls.store(&calls);
+    slot.fd.store(fd);
+    slot.value.store(value);
+    slot.action.store(action);
+    return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void SetSafetyValue(int slot, std::uint8_t value) {
+  if (slot >= 0 && slot < static_cast<int>(slots.size())) slots[static_cast<std::size_t>(slot)].value.store(value);
+}
+
+void RemoveSafetyAction(int slot) {
+  if (slot < 0 || slot >= static_cast<int>(slots.size())) return;
+  Slot& s = slots[static_cast<std::size_t>(slot)];
+  s.action.store(SafetyAction::none);
+  s.fd.store(-1);
+  s.calls.store(nullptr);
+}
+
+void RunSafetyActions() {
+  for (Slot& slot : slots) RunOne(slot);
+}
+
+void InstallCrashSafety() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    for (std::size_t i = 0; i < crash_signals.size(); ++i) {
+      struct sigaction action;
+      std::memset(&action, 0, sizeof action);
+      action.sa_handler = OnCrash;
+      sigemptyset(&action.sa_mask);
+      sigaction(crash_signals[i], &action, &previous_actions[i]);
+    }
+  });
+}
+
+}  // namespace zk

@@ -1,0 +1,29 @@
+#pragma once
+// The last line of defence for the key line: actions that put every open
+// keying device's key up and silence the tone, kept in a fixed table so that
+// a handler of a fatal signal (a crash) can run them without locks or memory.
+#include <cstdint>
+
+#include "platform/linux/keying_syscalls.h"
+
+namespace zk {
+
+enum class SafetyAction : std::uint8_t {
+  none,
+  serial_lines_low,  // TIOCMBIC DTR and RTS
+  parport_control,   // PPWCONTROL with the stored key-up image
+  console_tone_off,  // KIOCSOUND 0
+  pcspkr_tone_off,   // an input event with tone 0
+};
+
+// A slot number, or -1 when the table is full.
+int AddSafetyAction(SysCalls& calls, SafetyAction action, int fd, std::uint8_t value = 0);
+void SetSafetyValue(int slot, std::uint8_t value);
+void RemoveSafetyAction(int slot);
+// Runs every action; safe inside a signal handler.
+void RunSafetyActions();
+// Makes crashes (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT) run the actions
+// first and then end as they would have. Installed once.
+void InstallCrashSafety();
+
+}  // namespace zk

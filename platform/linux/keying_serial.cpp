@@ -1,0 +1,78 @@
+#include "platform/linux/keying_serial.h"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/linux/keying_safety.h"
+
+namespace zk {
+namespace {
+
+std::string Reason(const std::string& path, const char* what, int error_number) {
+  return path + ": " + what + " (" + std::strerror(error_number) + ")";
+}
+
+}  // namespace
+
+std::unique_ptr<SerialKeyingDevice> SerialKeyingDevice::Open(SysCalls& calls, const std::string& path,
+                                                             std::string& error) {
+  const int fd = calls.Open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = Reason(path, "cannot open the serial port", errno);
+    return nullptr;
+  }
+  // The kernel raised DTR and RTS inside open(): take them down before anything else.
+  int lines = TIOCM_DTR | TIOCM_RTS;
+  if (calls.Ioctl(fd, TIOCMBIC, &lines) != 0) {
+    error = Reason(path, "is not a serial port with modem lines", errno);
+    calls.Close(fd);
+    return nullptr;
+  }
+  termios attributes{};
+  if (calls.GetAttr(fd, &attributes) != 0) {
+    error = Reason(path, "cannot read the serial settings", errno);
+    calls.Close(fd);
+    return nullptr;
+  }
+  attributes.c_cflag |= CLOCAL | HUPCL;
+  attributes.c_cflag &= ~static_cast<tcflag_t>(CRTSCTS);
+  if (calls.SetAttr(fd, &attributes) != 0) {
+    error = Reason(path, "cannot set the serial settings", errno);
+    calls.Close(fd);
+    return nullptr;
+  }
+  return std::unique_ptr<SerialKeyingDevice>(new SerialKeyingDevice(calls, path, fd));
+}
+
+SerialKeyingDevice::SerialKeyingDevice(SysCalls& calls, const std::string& path, int fd)
+    : KeyingDevice(path), calls_(calls), fd_(fd) {
+  safety_slot_ = AddSafetyAction(calls_, SafetyAction::serial_lines_low, fd_);
+}
+
+SerialKeyingDevice::~SerialKeyingDevice() {
+  RemoveSafetyAction(safety_slot_);
+  int lines = TIOCM_DTR | TIOCM_RTS;
+  calls_.Ioctl(fd_, TIOCMBIC, &lines);
+  calls_.Close(fd_);
+}
+
+bool SerialKeyingDevice::ChangeLines(unsigned long request, int lines) {
+  if (lines == 0) return true;
+  if (calls_.Ioctl(fd_, request, &lines) == 0) return true;
+  problem_ = Reason(name_, "stopped keying", errno);
+  return false;
+}
+
+bool SerialKeyingDevice::Apply(std::uint8_t image, std::int64_t) {
+  const int wanted = ((image & 0x01) ? TIOCM_DTR : 0) | ((image & 0x02) ? TIOCM_RTS : 0);
+  const int raise = wanted & ~lines_;
+  const int lower = lines_ & ~wanted;
+  if (!ChangeLines(TIOCMBIC, lower) || !ChangeLines(TIOCMBIS, raise)) return false;
+  lines_ = wanted;
+  return true;
+}
+
+}  // namespace zk

@@ -1,0 +1,28 @@
+#include "platform/linux/keying_syscalls.h"
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace zk {
+namespace {
+
+class RealCalls : public SysCalls {
+ public:
+  int Open(const char* path, int flags, mode_t mode) override { return ::open(path, flags, mode); }
+  int Close(int fd) override { return ::close(fd); }
+  int Ioctl(int fd, unsigned long request, void* arg) override { return ::ioctl(fd, request, arg); }
+  int IoctlValue(int fd, unsigned long request, unsigned long value) override { return ::ioctl(fd, request, value); }
+  ssize_t Write(int fd, const void* data, size_t size) override { return ::write(fd, data, size); }
+  int GetAttr(int fd, termios* attributes) override { return ::tcgetattr(fd, attributes); }
+  int SetAttr(int fd, const termios* attributes) override { return ::tcsetattr(fd, TCSANOW, attributes); }
+};
+
+}  // namespace
+
+SysCalls& RealSysCalls() {
+  static RealCalls calls;
+  return calls;
+}
+
+}  // namespace zk

@@ -1,0 +1,250 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <linux/input.h>
+#include <linux/kd.h>
+#include <linux/ppdev.h>
+#include <sys/ioctl.h>
+
+#include <cstring>
+
+#include "platform/fake/recording_devices.h"
+#include "platform/linux/keying_parport.h"
+#include "platform/linux/keying_practice.h"
+#include "platform/linux/keying_safety.h"
+#include "platform/linux/keying_select.h"
+#include "platform/linux/keying_serial.h"
+#include "platform/linux/sidetone_console.h"
+#include "platform/linux/sidetone_select.h"
+
+namespace zk {
+namespace {
+
+std::vector<std::string> Names(const RecordingSysCalls& calls) {
+  std::vector<std::string> names;
+  for (const SysCall& c : calls.calls) names.push_back(c.name);
+  return names;
+}
+
+TEST(SerialDevice, OpensWithTheKeyUpAndSafeLineSettings) {
+  RecordingSysCalls calls;
+  calls.start_cflag = CRTSCTS | CS8;
+  std::string error;
+  auto device = SerialKeyingDevice::Open(calls, "/dev/ttyUSB0", error);
+  ASSERT_TRUE(device) << error;
+  ASSERT_EQ(Names(calls), (std::vector<std::string>{"open", "ioctl", "tcgetattr", "tcsetattr"}));
+  EXPECT_EQ(calls.calls[0].flags, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  // DTR and RTS down before anything else.
+  EXPECT_EQ(calls.calls[1].request, static_cast<unsigned long>(TIOCMBIC));
+  EXPECT_EQ(calls.calls[1].value, TIOCM_DTR | TIOCM_RTS);
+  const unsigned cflag = calls.calls[3].cflag;
+  EXPECT_TRUE(cflag & CLOCAL);
+  EXPECT_TRUE(cflag & HUPCL);
+  EXPECT_FALSE(cflag & CRTSCTS);
+  EXPECT_TRUE(cflag & CS8);
+}
+
+TEST(SerialDevice, ChangesOnlyTheLinesThatMoveAndKeepsOut2ToItself) {
+  RecordingSysCalls calls;
+  std::string error;
+  auto device = SerialKeyingDevice::Open(calls, "/dev/ttyS0", error);
+  ASSERT_TRUE(device);
+  calls.calls.clear();
+  ASSERT_TRUE(device->Apply(0x01, 0));  // DTR up
+  ASSERT_TRUE(device->Apply(0x09, 0));  // OUT2 has no line: nothing to do
+  ASSERT_TRUE(device->Apply(0x0A, 0));  // DTR down, RTS up
+  ASSERT_EQ(calls.calls.size(), 3u);
+  EXPECT_EQ(calls.calls[0].request, static_cast<unsigned long>(TIOCMBIS));
+  EXPECT_EQ(calls.calls[0].value, TIOCM_DTR);
+  EXPECT_EQ(calls.calls[1].request, static_cast<unsigned long>(TIOCMBIC));  // key up first
+  EXPECT_EQ(calls.calls[1].value, TIOCM_DTR);
+  EXPECT_EQ(calls.calls[2].request, static_cast<unsigned long>(TIOCMBIS));
+  EXPECT_EQ(calls.calls[2].value, TIOCM_RTS);
+}
+
+TEST(SerialDevice, RefusalsAndFailuresSayWhy) {
+  struct Case {
+    const char* fail;  // the call that fails
+    int error_number;
+    const char* expected_text;
+  };
+  const Case cases[] = {{"open", EACCES, "cannot open"}, {"ioctl", ENOTTY, "not a serial port"},
+                        {"tcsetattr", EIO, "cannot set"}};
+  for (const Case& c : cases) {
+    RecordingSysCalls calls;
+    calls.fail_name[c.fail] = c.error_number;
+    std::string error;
+    EXPECT_FALSE(SerialKeyingDevice::Open(calls, "/dev/pts/3", error)) << c.fail;
+    EXPECT_NE(error.find(c.expected_text), std::string::npos) << error;
+    EXPECT_NE(error.find(std::strerror(c.error_number)), std::string::npos) << error;
+    if (std::string(c.fail) != "open") {
+      EXPECT_EQ(calls.calls.back().name, "close") << c.fail;
+    }
+  }
+  RecordingSysCalls calls;
+  std::string error;
+  auto device = SerialKeyingDevice::Open(calls, "/dev/ttyUSB0", error);
+  calls.fail_name["ioctl"] = EIO;  // unplugged
+  EXPECT_FALSE(device->Apply(0x01, 0));
+  EXPECT_NE(device->Problem().find("/dev/ttyUSB0"), std::string::npos);
+}
+
+TEST(SerialDevice, ClosingAndCrashingBothDropTheLines) {
+  RecordingSysCalls calls;
+  std::string error;
+  auto device = SerialKeyingDevice::Open(calls, "/dev/ttyS1", error);
+  device->Apply(0x03, 0);
+  calls.calls.clear();
+  RunSafetyActions();
+  ASSERT_EQ(calls.calls.size(), 1u);
+  EXPECT_EQ(calls.calls[0].request, static_cast<unsigned long>(TIOCMBIC));
+  EXPECT_EQ(calls.calls[0].value, TIOCM_DTR | TIOCM_RTS);
+  calls.calls.clear();
+  device.reset();
+  EXPECT_EQ(Names(calls), (std::vector<std::string>{"ioctl", "close"}));
+  calls.calls.clear();
+  RunSafetyActions();  // the closed device is gone from the crash path
+  EXPECT_TRUE(calls.calls.empty());
+}
+
+TEST(ParportDevice, ClaimsAndWritesTheKeyUpControlImage) {
+  RecordingSysCalls calls;
+  std::string error;
+  auto device = ParportKeyingDevice::Open(calls, "/dev/parport0", 0x0C, error);
+  ASSERT_TRUE(device) << error;
+  ASSERT_EQ(calls.calls.size(), 4u);
+  EXPECT_EQ(calls.calls[1].request, static_cast<unsigned long>(PPEXCL));
+  EXPECT_EQ(calls.calls[2].request, static_cast<unsigned long>(PPCLAIM));
+  EXPECT_EQ(calls.calls[3].request, static_cast<unsigned long>(PPWCONTROL));
+  EXPECT_EQ(calls.calls[3].value, 0x0C);
+  calls.calls.clear();
+  ASSERT_TRUE(device->Apply(0x05, 0));  // SELECT IN cleared: key down
+  EXPECT_EQ(calls.calls[0].value, 0x05);
+  // A crash now puts SELECT IN back, keeping the other lines.
+  calls.calls.clear();
+  RunSafetyActions();
+  ASSERT_EQ(calls.calls.size(), 1u);
+  EXPECT_EQ(calls.calls[0].value, 0x0D);
+  calls.calls.clear();
+  device.reset();  // closing does not reset the lines: the key-up image goes first
+  ASSERT_EQ(calls.calls.size(), 3u);
+  EXPECT_EQ(calls.calls[0].request, static_cast<unsigned long>(PPWCONTROL));
+  EXPECT_EQ(calls.calls[0].value, 0x0D);
+  EXPECT_EQ(calls.calls[1].request, static_cast<unsigned long>(PPRELEASE));
+}
+
+TEST(ParportDevice, AnExclusiveClaimIsOptionalButTheClaimIsNot) {
+  RecordingSysCalls calls;
+  calls.fail_request[PPEXCL] = EBUSY;
+  std::string error;
+  EXPECT_TRUE(ParportKeyingDevice::Open(calls, "/dev/parport0", 0x0C, error));
+  calls.fail_request[PPCLAIM] = EBUSY;
+  EXPECT_FALSE(ParportKeyingDevice::Open(calls, "/dev/parport0", 0x0C, error));
+  EXPECT_NE(error.find("claim"), std::string::npos);
+}
+
+TEST(PracticeDevice, WritesEachKeyChangeWithItsTime) {
+  RecordingSysCalls calls;
+  std::string error;
+  auto device = PracticeKeyingDevice::Open(calls, "PRACTICE.TXT", KeyLine::dtr, 1000000000, error);
+  ASSERT_TRUE(device) << error;
+  EXPECT_EQ(calls.calls[0].flags & (O_CREAT | O_TRUNC), O_CREAT | O_TRUNC);
+  device->Apply(0x00, 1000000000);
+  device->Apply(0x01, 1049930000);
+  device->Apply(0x03, 1060000000);  // RTS is no key change
+  device->Apply(0x02, 1099860000);
+  EXPECT_EQ(calls.written["PRACTICE.TXT"], "0.000000 UP\n0.049930 DOWN\n0.099860 UP\n");
+
+  auto lpt = PracticeKeyingDevice::Open(calls, "LPT.TXT", KeyLine::select_in, 0, error);
+  lpt->Apply(0x0C, 0);
+  lpt->Apply(0x04, 2000000);
+  EXPECT_EQ(calls.written["LPT.TXT"], "0.000000 UP\n0.002000 DOWN\n");
+
+  calls.fail_name["write"] = ENOSPC;
+  EXPECT_FALSE(lpt->Apply(0x0C, 3000000));
+  EXPECT_NE(lpt->Problem().find(std::strerror(ENOSPC)), std::string::npos);
+}
+
+TEST(KeyingSelect, SettingsChooseTheDevice) {
+  RecordingSysCalls calls;
+  std::string error;
+  EXPECT_FALSE(OpenKeyingDevice("", KeyLine::dtr, 0, calls, 0, error));
+  EXPECT_TRUE(error.empty());
+  EXPECT_FALSE(OpenKeyingDevice("none", KeyLine::dtr, 0, calls, 0, error));
+  EXPECT_TRUE(error.empty());
+  EXPECT_TRUE(calls.calls.empty());
+
+  auto serial = OpenKeyingDevice("/dev/ttyUSB1", KeyLine::dtr, 0, calls, 0, error);
+  ASSERT_TRUE(serial);
+  EXPECT_EQ(serial->Name(), "/dev/ttyUSB1");
+  auto parallel = OpenKeyingDevice("/dev/parport1", KeyLine::select_in, 0x0C, calls, 0, error);
+  ASSERT_TRUE(parallel);
+  EXPECT_EQ(calls.calls.back().request, static_cast<unsigned long>(PPWCONTROL));
+  auto practice = OpenKeyingDevice("practice:cw.txt", KeyLine::dtr, 0, calls, 0, error);
+  ASSERT_TRUE(practice);
+  EXPECT_EQ(calls.calls.back().path, "CW.TXT");  // new files get upper-case names
+  EXPECT_FALSE(OpenKeyingDevice("practice:../x", KeyLine::dtr, 0, calls, 0, error));
+  EXPECT_NE(error.find("current folder"), std::string::npos);
+}
+
+TEST(ConsoleTone, SoundsByDivisorAndBeepsWithATimedTone) {
+  RecordingSysCalls calls;
+  std::string error;
+  auto tone = ConsoleToneOutput::Open(calls, "/dev/tty", error);
+  ASSERT_TRUE(tone) << error;
+  EXPECT_EQ(calls.calls[1].request, static_cast<unsigned long>(KIOCSOUND));  // the probe, silent
+  EXPECT_EQ(calls.calls[1].value, 0);
+  calls.calls.clear();
+  tone->SetTone(2386, 0);
+  tone->Beep(3977, 500, 0);
+  ASSERT_EQ(calls.calls.size(), 2u);
+  EXPECT_EQ(calls.calls[0].value, 2386);
+  EXPECT_EQ(calls.calls[1].request, static_cast<unsigned long>(KDMKTONE));
+  EXPECT_EQ(calls.calls[1].value, (500L << 16) | 3977);
+
+  RecordingSysCalls pty;
+  pty.fail_request[KIOCSOUND] = ENOTTY;
+  EXPECT_FALSE(ConsoleToneOutput::Open(pty, "/dev/tty", error));
+  EXPECT_EQ(pty.calls.back().name, "close");
+}
+
+TEST(PcSpeakerTone, WritesToneEventsInHertz) {
+  RecordingSysCalls calls;
+  std::string error;
+  auto tone = PcSpeakerToneOutput::Open(calls, pcspkr_default_path, error);
+  ASSERT_TRUE(tone);
+  tone->SetTone(2386, 0);
+  tone->SetTone(0, 0);
+  ASSERT_EQ(calls.calls.size(), 3u);
+  for (int i = 1; i <= 2; ++i) {
+    input_event e;
+    ASSERT_EQ(calls.calls[i].data.size(), sizeof e);
+    std::memcpy(&e, calls.calls[i].data.data(), sizeof e);
+    EXPECT_EQ(e.type, EV_SND);
+    EXPECT_EQ(e.code, SND_TONE);
+    EXPECT_EQ(e.value, i == 1 ? 500 : 0);
+  }
+}
+
+TEST(ToneSelect, NamedOutputsAndQuietFallback) {
+  RecordingSysCalls calls;
+  std::string message;
+  auto none = OpenToneOutput("none", calls, message);
+  EXPECT_EQ(none->Name(), "none");
+  EXPECT_TRUE(message.empty());
+
+  auto console = OpenToneOutput("console:/dev/tty3", calls, message);
+  EXPECT_EQ(console->Name(), "console /dev/tty3");
+
+  calls.fail_name["open"] = ENOENT;
+  auto missing = OpenToneOutput("pcspkr", calls, message);
+  EXPECT_EQ(missing->Name(), "none");
+  EXPECT_NE(message.find("no sidetone"), std::string::npos);
+
+  message.clear();
+  auto unknown = OpenToneOutput("bell", calls, message);
+  EXPECT_EQ(unknown->Name(), "none");
+  EXPECT_NE(message.find("unknown"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zk

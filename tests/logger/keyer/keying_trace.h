@@ -1,0 +1,82 @@
+#pragma once
+// Helpers for the keyer tests: run the engine step by step, watch the key line,
+// and read the keying back as text.
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "logger/keyer/cw_engine.h"
+#include "logger/keyer/keying_drivers.h"
+
+namespace zk::test {
+
+constexpr std::uint16_t com1_mcr = 0x3FC;
+constexpr std::uint16_t lpt1_control = 0x37A;
+
+// A keyer with COM1 (and LPT1) registers, keying through COM1.
+inline void UseCom1(Keyer& k) {
+  k.ports.AddRegister(com1_mcr, 0x00);
+  k.ports.AddRegister(lpt1_control, 0x0C);
+  k.cw_port_address = com1_mcr;
+  k.driver = &com_driver;
+}
+
+// A run of steps with the key in one state.
+struct KeyRun {
+  bool down;
+  int steps;
+  friend bool operator==(const KeyRun&, const KeyRun&) = default;
+  friend void PrintTo(const KeyRun& r, std::ostream* os) { *os << (r.down ? "down " : "up ") << r.steps; }
+};
+
+// Runs SendStep until the queue is empty (or the step limit), sampling the key
+// after every step. The trailing key-up run counts the steps until empty.
+inline std::vector<KeyRun> RunUntilEmpty(Keyer& k, int limit = 100000) {
+  std::vector<KeyRun> runs;
+  for (int i = 0; i < limit && !k.cw_queue.empty(); ++i) {
+    SendStep(k);
+    const bool down = KeyIsDown(k);
+    if (runs.empty() || runs.back().down != down) runs.push_back({down, 0});
+    ++runs.back().steps;
+  }
+  return runs;
+}
+
+// Reads runs back as text, with thresholds half-way between the lengths the
+// timing asks for; a word space becomes one blank.
+inline std::string DecodeRuns(const std::vector<KeyRun>& runs, const KeyerTiming& t) {
+  static const char* const table[][2] = {
+      {"A", ".-"},     {"B", "-..."},   {"C", "-.-."},   {"D", "-.."},    {"E", "."},      {"F", "..-."},
+      {"G", "--."},    {"H", "...."},   {"I", ".."},     {"J", ".---"},   {"K", "-.-"},    {"L", ".-.."},
+      {"M", "--"},     {"N", "-."},     {"O", "---"},    {"P", ".--."},   {"Q", "--.-"},   {"R", ".-."},
+      {"S", "..."},    {"T", "-"},      {"U", "..-"},    {"V", "...-"},   {"W", ".--"},    {"X", "-..-"},
+      {"Y", "-.--"},   {"Z", "--.."},   {"1", ".----"},  {"2", "..---"},  {"3", "...--"},  {"4", "....-"},
+      {"5", "....."},  {"6", "-...."},  {"7", "--..."},  {"8", "---.."},  {"9", "----."},  {"0", "-----"},
+      {"/", "-..-."},  {"?", "..--.."}, {"=", "--..--"}};
+  const double dash_threshold = (t.dot + t.dash) / 2.0;
+  const double char_threshold = (t.element_space + 2 + t.char_space + 3) / 2.0;
+  const double word_threshold = (t.char_space + 3 + t.char_space + t.element_space + 5) / 2.0;
+  std::string text, symbol;
+  auto flush = [&] {
+    if (symbol.empty()) return;
+    std::string ch = "#";
+    for (const auto& row : table)
+      if (symbol == row[1]) ch = row[0];
+    text += ch;
+    symbol.clear();
+  };
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const KeyRun& r = runs[i];
+    if (r.down) {
+      symbol += r.steps > dash_threshold ? '-' : '.';
+    } else if (i + 1 < runs.size()) {  // a gap between two elements
+      if (r.steps > char_threshold) flush();
+      if (r.steps > word_threshold) text += ' ';
+    }
+  }
+  flush();
+  return text;
+}
+
+}  // namespace zk::test
