@@ -4,6 +4,7 @@
 
 #include "common/text_utils.h"
 #include "common/widgets.h"
+#include "logger/contest/commands.h"
 #include "logger/contest/entry_screen.h"
 #include "logger/contest/logger_state.h"
 #include "logger/contest/time_part.h"
@@ -268,7 +269,7 @@ int CallEditor(LoggerState& state) {
     } else if (key == 12) {
       // LoadSetup (setup files)
     } else if (key == 14) {
-      // SaveNotebook (notebook)
+      SaveNotebook(state);
     } else if (key == 16) {
       if (logged) {
         // EditPoints (log browsing) for the logged contact
@@ -291,7 +292,7 @@ int CallEditor(LoggerState& state) {
       // KeyboardSending (CW messages)
       code = field_exit::keyboard_sending;
     } else if (key == AltKey('H')) {
-      // ShowHelp (call-field commands), then the green log window again
+      ShowHelp(state);
       SelectLogWindow(screen);
       code = field_exit::tab;
     } else if (key == AltKey('M')) {
@@ -330,7 +331,8 @@ int CallEditor(LoggerState& state) {
       }
     } else if (key == AltKey('N')) {
       store();
-      // NotebookWindow (notebook)
+      NotebookWindow(state);
+      call = log.Current().call.str();  // Ctrl+Enter may have filled the new contact's call
       code = field_exit::moved;
     } else if (key == AltKey('D')) {
       // SearchMemberDb (member database), only while the look-up is on

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/widgets.h"
+#include "logger/contest/commands.h"
 #include "logger/contest/entry_editors.h"
 #include "logger/contest/entry_screen.h"
 #include "logger/contest/log_file.h"
@@ -117,8 +118,7 @@ bool ProcessCall(LoggerState& state) {
   QsoRecord& r = log.Current();
   const int row = state.entry.entry_row;
 
-  // RunCommand (call-field commands) decides here whether the text is a command word and runs it.
-  const bool was_command = false;
+  const bool was_command = RunCommand(state, r.call.view());
   DrawField(screen, row, log_column::member_nr, 4, r.member_nr.view());
   DrawField(screen, row, log_column::band, 3, r.band.view());
   if (was_command) {

@@ -6,6 +6,7 @@
 
 #include "common/popups.h"
 #include "logger/contest/contest_params.h"
+#include "logger/contest/notebook.h"
 #include "logger/contest/qso_log.h"
 #include "logger/keyer/port_discovery.h"
 #include "logger/rules/prefix_table.h"
@@ -75,6 +76,7 @@ struct LoggerState {
 
   // The keyer, the rules (member database, multipliers) and the notebook add
   // their own state members below.
+  Notebook notebook;
 };
 
 }  // namespace zk

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "common/widgets.h"
+#include "logger/contest/commands.h"
+#include "logger/contest/logger_state.h"
 #include "platform/linux/files.h"
 
 namespace zk {
@@ -235,6 +237,16 @@ void NotebookWindow(Console& console, PopupStack& popups, Notebook& notebook, Qs
   popups.ClosePopup();
   popups.ClosePopup();
   screen.SetTextBackground(2);
+}
+
+void NotebookWindow(LoggerState& state) { NotebookWindow(state.console, state.popups, state.notebook, state.log); }
+
+void SaveNotebook(LoggerState& state) {
+  CellScreen& screen = state.console.screen;
+  const WindowState before = screen.SaveWindowState();
+  WriteNotebookFile(state.notebook, state.files.not_name);
+  ShowReportNotice(screen, 20, " Note-book saved -> " + state.files.contest_name.str() + ".NOT ");
+  screen.RestoreWindowState(before);
 }
 
 }  // namespace zk

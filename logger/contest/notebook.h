@@ -15,6 +15,8 @@
 
 namespace zk {
 
+struct LoggerState;
+
 constexpr std::size_t note_record_size = 40;
 using NoteBytes = std::array<std::uint8_t, note_record_size>;
 constexpr int notebook_capacity = 350;
@@ -71,5 +73,10 @@ int EditNoteField(Console& console, Notebook& notebook, NoteField field);
 // and member number into the new contact (slot next_qso) of the log.
 // Returns with the log window's green background.
 void NotebookWindow(Console& console, PopupStack& popups, Notebook& notebook, QsoLog& log);
+void NotebookWindow(LoggerState& state);
+
+// Ctrl-N: writes the contest's notebook file and says so on row 20; the
+// cursor stays where it was.
+void SaveNotebook(LoggerState& state);
 
 }  // namespace zk

@@ -6,6 +6,7 @@
 #include "common/popups.h"
 #include "common/text_utils.h"
 #include "common/widgets.h"
+#include "logger/contest/commands.h"
 #include "logger/contest/contest_form.h"
 #include "logger/contest/entry_screen.h"
 #include "logger/contest/log_file.h"
@@ -150,7 +151,7 @@ void StartLogger(LoggerState& state, const CommandLine& command_line, std::uint6
   WriteAt(state.files.log_name, 0, "");
   state.contest_open = true;
 
-  // LoadNotebook (notebook) when the contest's .NOT file exists.
+  LoadNotebook(state.notebook, state.files.not_name);
   // LoadDefaultSetup (setup files) with DEFAULT.SET, then LoadMemberDb (member database).
   if (state.cw_enabled) {
     // The keyer's fast tick with the Morse sender is started here.
@@ -160,7 +161,7 @@ void StartLogger(LoggerState& state, const CommandLine& command_line, std::uint6
   state.port_name = PortNameForRegister(state.ports, state.params.cw_port_address);
   DrawStatusHeader(screen, HeaderValuesOf(state));
   // ShowStatistics (statistics window)
-  // The help text, as the call-field command HELP shows it (call-field commands).
+  ShowHelp(state);
   // CheckDupe (duplicates) with an empty call and band and part 1 lays out the worked-before panel.
   SelectLogWindow(screen);
   TimeDatePartWindow(state);

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include "logger/contest/logger_state.h"
+#include "logger/contest/startup.h"
 #include "platform/core/fatal.h"
 #include "platform/fake/fixed_clock.h"
 #include "platform/fake/scripted_keyboard.h"
@@ -243,6 +245,33 @@ TEST(NotebookWindow, TheLastSlotIsFilledButNoFurtherNoteIsMade) {
   EXPECT_EQ(notebook.note_count, 350) << "the cursor stays on the last slot";
   EXPECT_EQ(notebook.Slot(350).remarks, "MORE");
   EXPECT_EQ(notebook.Slot(349).call, "CALL349");
+}
+
+TEST(SaveNotebook, WritesTheFileAndSaysSoWithTheCursorKept) {
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::string dir = (std::filesystem::temp_directory_path() / "zk_notebook_XXXXXX").string();
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  std::filesystem::current_path(dir);
+
+  CellScreen screen;
+  ScriptedKeyboard keys;
+  FixedClock clock;
+  Console console{screen, keys, clock};
+  PopupStack popups(screen);
+  LoggerState state(console, popups);
+  SetContestName(state, "ZKV26");
+  state.notebook = NotebookOf(2);
+  screen.SetWindow(2, 10, 60, 18);
+  screen.GotoCell(14, 3);
+  const WindowState before = screen.SaveWindowState();
+  SaveNotebook(state);
+  EXPECT_EQ(ReadWholeFile("ZKV26.NOT"), NotebookBytes(state.notebook));
+  EXPECT_EQ(screen.RowText(20).substr(13, 32), "  NOTE-BOOK SAVED -> ZKV26.NOT  ");
+  EXPECT_EQ(screen.At(15, 20).attr, 0x5F);
+  EXPECT_TRUE(screen.SaveWindowState() == before);
+
+  std::filesystem::current_path(previous);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,0 +1,182 @@
+#include "logger/contest/commands.h"
+
+#include <algorithm>
+#include <array>
+
+#include "common/text_utils.h"
+#include "common/widgets.h"
+#include "logger/contest/entry_editors.h"
+#include "logger/contest/entry_screen.h"
+#include "logger/contest/help_text.h"
+#include "logger/contest/logger_state.h"
+#include "logger/contest/quit.h"
+#include "logger/contest/time_part.h"
+#include "logger/rules/rate_histogram.h"
+#include "logger/rules/report_exports.h"
+
+namespace zk {
+namespace {
+
+constexpr int notice_row = 20;
+
+std::string ContestName(const LoggerState& state) { return state.files.contest_name.str(); }
+
+void ExportAdifCommand(LoggerState& state, std::string_view) {
+  ExportAdif(state.log, state.params.own_call.view(), ContestName(state), state.console.clock.Now());
+  ShowReportNotice(state.console.screen, notice_row, "Conversion ready -> " + ContestName(state) + ".ADI !");
+}
+
+void ResultFileCommand(LoggerState& state, std::string_view) {
+  WriteResultFile(state.log, ContestName(state));
+  ShowReportNotice(state.console.screen, notice_row, "Conversion ready   -> " + ContestName(state) + ".RES !");
+}
+
+void HelpCommand(LoggerState& state, std::string_view) {
+  ShowHelp(state);
+  state.console.screen.SetTextBackground(2);
+}
+
+void MemoryCommand(LoggerState& state, std::string_view) {
+  ShowBottomMessage(state.console.screen, 38, MemoryText(state.log.log_capacity, state.log.next_qso));
+}
+
+struct CommandRow {
+  std::string_view word;
+  CommandMatch match;
+  void (*run)(LoggerState&, std::string_view text);
+};
+
+const std::array command_table = {
+    CommandRow{"QUIT", CommandMatch::exact, [](LoggerState& s, std::string_view) { QuitProgram(s); }},
+    CommandRow{"TIME", CommandMatch::exact, [](LoggerState& s, std::string_view) { TimeDatePartWindow(s); }},
+    CommandRow{"QSO/H", CommandMatch::exact,
+               [](LoggerState& s, std::string_view) { ShowRateHistogram(s.console, s.popups, s.log); }},
+    CommandRow{"ADIF", CommandMatch::exact, ExportAdifCommand},
+    CommandRow{"HELP", CommandMatch::exact, HelpCommand},
+    CommandRow{"LOG/RES", CommandMatch::exact, ResultFileCommand},
+    CommandRow{"MEM", CommandMatch::exact, MemoryCommand},
+};
+
+int MultSortKey(std::string_view entry) {
+  const auto code = [&](std::size_t i) {
+    const unsigned char c = i < entry.size() ? static_cast<unsigned char>(entry[i]) : ' ';
+    return c == ' ' ? 47 : static_cast<int>(c);
+  };
+  return code(0) * 100 + code(1);
+}
+
+}  // namespace
+
+bool MatchesCommand(std::string_view text, std::string_view word, CommandMatch match) {
+  switch (match) {
+    case CommandMatch::exact: return text == word;
+    case CommandMatch::prefix: return text.starts_with(word);
+    case CommandMatch::first_three: return text.size() >= 3 && text.substr(0, 3) == word.substr(0, 3);
+  }
+  return false;
+}
+
+std::optional<int> NumberAt(std::string_view text, int from, int count) {
+  const std::size_t start = static_cast<std::size_t>(from - 1);
+  if (start >= text.size()) return std::nullopt;
+  const std::string_view part = text.substr(start, static_cast<std::size_t>(count));
+  int n = 0;
+  for (char c : part) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+std::int32_t LoopIntervalFor(std::string_view text) {
+  const std::optional<int> seconds = NumberAt(text, 5, 2);
+  return seconds && *seconds > 0 ? *seconds * 18 : 60;
+}
+
+std::string LoopHeaderText(bool on, std::int32_t interval_ticks) {
+  if (!on) return "OFF       ";
+  return "ON " + std::to_string((interval_ticks + 9) / 18) + " sec.";
+}
+
+std::string SidetoneHeaderText(bool on, int frequency) {
+  return on ? std::to_string(frequency) + " Hz  " : "OFF      ";
+}
+
+std::uint8_t AccelerationAfter(std::string_view text, std::uint8_t acceleration, std::uint8_t speed) {
+  int a = acceleration;
+  if (const std::optional<int> typed = NumberAt(text, 4, 2)) a = *typed & 0xFF;
+  if (speed + a > 60) a = 60 - speed;
+  return static_cast<std::uint8_t>(std::max(a, 0));
+}
+
+std::string MemoryText(int log_capacity, int next_qso) {
+  return "  Memory available for " + std::to_string(log_capacity - next_qso + 1) + " QSO\x60s";
+}
+
+std::vector<std::string> MultListOrder(const std::vector<std::string>& entries) {
+  std::vector<std::string> sorted = entries;
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](const std::string& a, const std::string& b) { return MultSortKey(a) < MultSortKey(b); });
+  return sorted;
+}
+
+void ShowMultList(Console& console, const std::vector<std::string>& entries) {
+  CellScreen& screen = console.screen;
+  screen.SetTextBackground(2);
+  screen.SetWindow(1, 20, 60, 25);
+  screen.ClearWindow();
+  screen.SetTextColor(15);
+  int counter = 1;
+  for (const std::string& entry : MultListOrder(entries)) {
+    if (counter == 53) {
+      counter = 1;
+      screen.Write(" --> ");
+      ReadKeyCode(console.keyboard);
+      screen.Write(" " + entry + " ");
+    } else {
+      screen.Write(entry);
+      ++counter;
+    }
+  }
+  screen.Write(" (" + std::to_string(entries.size()) + ")");
+  FlushKeyboard(console.keyboard);
+  SelectLogWindow(screen);
+}
+
+void ShowBottomMessage(CellScreen& screen, int last_column, std::string_view text) {
+  screen.SetWindow(3, 25, last_column, 25);
+  screen.SetTextBackground(6);
+  screen.SetTextColor(15);
+  screen.ClearWindow();
+  screen.Write(text.substr(0, static_cast<std::size_t>(last_column - 2)));
+  SelectLogWindow(screen);
+}
+
+void ShowReportNotice(CellScreen& screen, int row, std::string_view text) {
+  const std::string shown = UpperText(text.substr(0, 35));
+  const int x = screen.WhereX(), y = screen.WhereY();
+  screen.SetWindow(14, row, 15 + static_cast<int>(shown.size()), row);
+  screen.SetTextBackground(5);
+  screen.SetTextColor(15);
+  screen.ClearWindow();
+  screen.Write(" " + shown);
+  SelectLogWindow(screen);
+  screen.GotoCell(x, y);
+}
+
+bool RunCommand(LoggerState& state, std::string_view text) {
+  bool handled = false;
+  for (const CommandRow& row : command_table) {
+    if (!MatchesCommand(text, row.word, row.match)) continue;
+    row.run(state, text);
+    handled = true;
+  }
+  return handled;
+}
+
+void ShowHelp(LoggerState& state) {
+  ShowHelpText(state.console, state.popups);
+  ShowInsertModeCursor(state);
+}
+
+}  // namespace zk

@@ -1,0 +1,193 @@
+#include "logger/contest/commands.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "logger/contest/logger_state.h"
+#include "logger/contest/startup.h"
+#include "logger/rules/report_exports.h"
+#include "platform/core/fatal.h"
+#include "platform/fake/fixed_clock.h"
+#include "platform/fake/scripted_keyboard.h"
+#include "platform/linux/files.h"
+#include "tests/logger/rules/report_test_support.h"
+
+namespace zk {
+namespace {
+
+TEST(CommandMatching, ExactPrefixAndFirstThree) {
+  struct Case {
+    std::string_view text, word;
+    CommandMatch match;
+    bool matches;
+  };
+  for (const Case& c : {
+           Case{"MEM", "MEM", CommandMatch::exact, true},
+           Case{"MEMX", "MEM", CommandMatch::exact, false},
+           Case{"ME", "MEM", CommandMatch::exact, false},
+           Case{"SOUND700", "SOUND", CommandMatch::prefix, true},
+           Case{"SOUND", "SOUND", CommandMatch::prefix, true},
+           Case{"SOUN", "SOUND", CommandMatch::prefix, false},
+           Case{"XSOUND", "SOUND", CommandMatch::prefix, false},
+           Case{"COM1", "COM", CommandMatch::first_three, true},
+           Case{"COMX", "COM", CommandMatch::first_three, true},
+           Case{"COM", "COM", CommandMatch::first_three, true},
+           Case{"CO", "COM", CommandMatch::first_three, false},
+           Case{"CQCQ", "COM", CommandMatch::first_three, false},
+       })
+    EXPECT_EQ(MatchesCommand(c.text, c.word, c.match), c.matches) << c.text << " " << c.word;
+}
+
+TEST(CommandParameters, NumbersFromFixedPositions) {
+  EXPECT_EQ(NumberAt("CQCQ5", 5, 2), 5);
+  EXPECT_EQ(NumberAt("CQCQ12", 5, 2), 12);
+  EXPECT_EQ(NumberAt("CQCQ123", 5, 2), 12);
+  EXPECT_EQ(NumberAt("SOUND1000", 6, 3), 100) << "only three positions are read";
+  EXPECT_EQ(NumberAt("CQCQ", 5, 2), std::nullopt);
+  EXPECT_EQ(NumberAt("CQCQ1A", 5, 2), std::nullopt);
+  EXPECT_EQ(NumberAt("SOUNDX", 6, 3), std::nullopt);
+
+  EXPECT_EQ(LoopIntervalFor("CQCQ"), 60);
+  EXPECT_EQ(LoopIntervalFor("CQCQ5"), 90);
+  EXPECT_EQ(LoopIntervalFor("CQCQ12"), 216);
+  EXPECT_EQ(LoopIntervalFor("CQCQ0"), 60);
+  EXPECT_EQ(LoopIntervalFor("CQCQ/"), 60);
+  EXPECT_EQ(LoopHeaderText(true, 60), "ON 3 sec.");
+  EXPECT_EQ(LoopHeaderText(true, 27), "ON 2 sec.") << "halves round up";
+  EXPECT_EQ(LoopHeaderText(true, 216), "ON 12 sec.");
+  EXPECT_EQ(LoopHeaderText(false, 60), "OFF       ");
+
+  EXPECT_EQ(SidetoneHeaderText(true, 700), "700 Hz  ");
+  EXPECT_EQ(SidetoneHeaderText(false, 700), "OFF      ");
+
+  struct Qrq {
+    std::string_view text;
+    int before, speed, after;
+  };
+  for (const Qrq& c : {Qrq{"QRQ30", 0, 40, 20}, Qrq{"QRQ", 7, 22, 7}, Qrq{"QRQ10", 0, 22, 10}, Qrq{"QRQ", 50, 22, 38},
+                       Qrq{"QRQX", 5, 22, 5}, Qrq{"QRQ5", 9, 60, 0}})
+    EXPECT_EQ(AccelerationAfter(c.text, static_cast<std::uint8_t>(c.before), static_cast<std::uint8_t>(c.speed)),
+              c.after)
+        << c.text;
+
+  EXPECT_EQ(MemoryText(2000, 4), "  Memory available for 1997 QSO`s");
+}
+
+TEST(MultList, SortedByTheFirstTwoCharactersDigitsFirst) {
+  EXPECT_EQ(MultListOrder({"OH   ", "DL   ", "9A   "}), (std::vector<std::string>{"9A   ", "DL   ", "OH   "}));
+  EXPECT_EQ(MultListOrder({"DL   ", "D    ", "DA   ", "DLX  ", "4X   "}),
+            (std::vector<std::string>{"4X   ", "D    ", "DA   ", "DL   ", "DLX  "}))
+      << "a blank sorts before digits; equal keys keep list order";
+}
+
+struct Screenful {
+  CellScreen screen;
+  ScriptedKeyboard keys;
+  FixedClock clock{DateTime{2026, 3, 7, 14, 5, 30, 0, 6}};
+  Console console{screen, keys, clock};
+  std::string Row(int row, int from, int count) const { return screen.RowText(row).substr(from - 1, count); }
+};
+
+TEST(MultList, ShownOnTheInformationRows) {
+  Screenful s;
+  s.screen.SetWindow(1, 20, 80, 25);
+  s.screen.Write(std::string(400, 'x'));
+  ShowMultList(s.console, {"OH   ", "DL   ", "9A   "});
+  EXPECT_EQ(s.Row(20, 1, 60), "9A   DL   OH    (3)" + std::string(41, ' '));
+  for (int row = 21; row <= 25; ++row) EXPECT_EQ(s.Row(row, 1, 60), std::string(60, ' ')) << row;
+  EXPECT_EQ(s.Row(21, 61, 20), std::string(20, 'x')) << "only columns 1-60 are cleared";
+
+  Screenful none;
+  ShowMultList(none.console, {});
+  EXPECT_EQ(none.Row(20, 1, 5), " (0) ");
+}
+
+TEST(MultList, PausesForAKeyAfterFiftyTwoEntries) {
+  Screenful s;
+  std::vector<std::string> entries;
+  for (int i = 0; i < 60; ++i) entries.push_back(std::string{char('A' + i / 10), char('0' + i % 10)} + "   ");
+  int pauses = 0;
+  std::string shown_at_pause;
+  s.keys.on_empty = [&] {
+    ++pauses;
+    shown_at_pause = s.Row(24, 1, 60);
+    s.keys.Add('x');
+  };
+  ShowMultList(s.console, entries);
+  EXPECT_EQ(pauses, 1);
+  // 52 entries fill four rows of twelve and 20 columns of the fifth, then the pause mark.
+  EXPECT_EQ(shown_at_pause.substr(0, 30), "E8   E9   F0   F1    -->      ");
+  EXPECT_EQ(s.Row(24, 1, 60).substr(20, 21), " -->  F2    F3   F4  ");
+  EXPECT_FALSE(s.keys.KeyWaiting());
+}
+
+// A logger state for the commands, in a scratch folder.
+struct CommandRun {
+  test::ScratchFolder folder;
+  CellScreen screen;
+  ScriptedKeyboard keys;
+  FixedClock clock{DateTime{2026, 3, 7, 14, 5, 30, 0, 6}};
+  Console console{screen, keys, clock};
+  PopupStack popups{screen};
+  LoggerState state{console, popups};
+
+  explicit CommandRun(std::string_view contest = "TEST") {
+    InitLog(state.log, 100);
+    SetContestName(state, contest);
+    state.params.own_call = "YU7ZZ";
+    for (int i = 0; i < 3; ++i) test::Add(state.log, {});
+  }
+  std::string Row(int row, int from, int count) const { return screen.RowText(row).substr(from - 1, count); }
+};
+
+TEST(RunCommand, ReportsWriteTheirFilesAndSaySo) {
+  CommandRun run;
+  EXPECT_TRUE(RunCommand(run.state, "ADIF"));
+  EXPECT_EQ(ReadWholeFile("TEST.ADI"), AdifText(run.state.log, "YU7ZZ", run.clock.Now()));
+  EXPECT_EQ(run.Row(20, 14, 32), " CONVERSION READY -> TEST.ADI ! ");
+  EXPECT_TRUE(RunCommand(run.state, "LOG/RES"));
+  EXPECT_EQ(ReadWholeFile("TEST.RES"), ResultFileText(run.state.log));
+  EXPECT_EQ(run.Row(20, 14, 34), " CONVERSION READY   -> TEST.RES ! ");
+  EXPECT_EQ(run.screen.At(14, 20).attr, 0x5F) << "white on magenta";
+
+  CommandRun eight("ZKV2026A");
+  EXPECT_TRUE(RunCommand(eight.state, "LOG/RES"));
+  EXPECT_EQ(eight.Row(20, 14, 37), " CONVERSION READY   -> ZKV2026A.RES  ") << "the notice is cut at 35 characters";
+}
+
+TEST(RunCommand, MemoryOnTheBottomRow) {
+  CommandRun run;
+  EXPECT_TRUE(RunCommand(run.state, "MEM"));
+  EXPECT_EQ(run.Row(25, 3, 36), "  Memory available for 97 QSO`s     ");
+  EXPECT_EQ(run.screen.At(3, 25).attr, 0x6F) << "white on brown";
+  EXPECT_EQ(run.screen.At(39, 25).attr, 0x07);
+  EXPECT_EQ(run.screen.TextAttr(), 0x2F) << "back to the log window";
+  EXPECT_EQ(run.screen.WindowWidth(), 59);
+}
+
+TEST(RunCommand, TextsThatAreNoCommand) {
+  CommandRun run;
+  const auto before = run.screen.Cells();
+  for (std::string_view text : {"DL1ABC", "MEMX", "ADI", "HELP2", "QUITX", "", "LOG/RE"})
+    EXPECT_FALSE(RunCommand(run.state, text)) << text;
+  EXPECT_TRUE(run.screen.Cells() == before);
+  EXPECT_FALSE(FileExists("TEST.ADI"));
+}
+
+TEST(RunCommand, ViewersWaitForTheirKeys) {
+  CommandRun run;
+  run.keys.Add({key_down, key_esc});
+  EXPECT_TRUE(RunCommand(run.state, "HELP"));
+  EXPECT_TRUE(run.keys.Empty());
+  EXPECT_EQ(run.screen.TextAttr() & 0x70, 0x20);
+  EXPECT_TRUE(run.popups.Empty());
+
+  run.keys.Add('x');
+  EXPECT_TRUE(RunCommand(run.state, "QSO/H"));
+  EXPECT_TRUE(run.keys.Empty());
+  EXPECT_TRUE(run.popups.Empty());
+}
+
+}  // namespace
+}  // namespace zk
