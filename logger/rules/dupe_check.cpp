@@ -1,0 +1,101 @@
+#include "logger/rules/dupe_check.h"
+
+#include "logger/rules/rules_screen.h"
+
+namespace zk {
+
+namespace {
+
+constexpr std::uint8_t needed_mark = 0x01;  // CP437 smiley: the prefix is still needed on this band
+constexpr std::uint8_t full_block = 0xDB;
+constexpr std::uint8_t worked_attr = 0x1F;
+constexpr std::uint8_t dupe_attr = 0x1C;
+constexpr int dupe_mark_column = 14;
+constexpr std::size_t dupe_mark_width = 11;  // call and blocks end at column 25
+constexpr int completion_first_column = 3;
+constexpr int completion_column_step = 14;
+constexpr int completion_last_column = 46;
+
+// DDMMYY as DD.MM.YY.
+std::string DottedDate(std::string_view date) {
+  auto part = [&](std::size_t from, std::size_t count) {
+    return from < date.size() ? std::string(date.substr(from, count)) : std::string();
+  };
+  return part(0, 2) + "." + part(2, 2) + "." + part(4, 2);
+}
+
+std::string WorkedLine(const QsoRecord& q) {
+  return PadLeft(q.qso_nr.view(), 4) + "  " + DottedDate(q.qso_date.view()) + " " + q.time_on.str() + " " +
+         q.call.str() + " " + q.rst_sent.str() + " " + q.rst_rcvd.str() + q.nr_rcvd.str() + " " + q.member_nr.str() +
+         " " + NumberText(q.points) + " " + q.mult.str() + " (" + NumberText(q.part) + ")";
+}
+
+}  // namespace
+
+std::string NormalizeCall(std::string_view call) {
+  std::string text(call.substr(0, std::min<std::size_t>(call.size(), 14)));
+  // Walking down from the end, a deletion never moves a position still to be visited.
+  for (std::size_t p = text.size(); p >= 2; --p) {
+    if (text[p - 1] != '/') continue;
+    if (p <= 4)
+      text.erase(p - 1, 1);
+    else
+      text.erase(p - 1);
+  }
+  return text;
+}
+
+bool CheckDupe(RulesContext& ctx, std::string_view call, std::string_view band, int part) {
+  CellScreen& screen = ctx.console.screen;
+  const WindowState before = screen.SaveWindowState();
+  bool dupe = false;
+  EnterInfoArea(screen);
+  for (int b = 1; b <= band_count; ++b) {
+    screen.PutText(2, b, band_texts[static_cast<std::size_t>(b)], info_attr);
+    if (ctx.rules.mults.new_mult_on_band[static_cast<std::size_t>(b)])
+      screen.PutRun(5, b, 1, needed_mark, info_attr);
+  }
+  const std::string wanted = NormalizeCall(call);
+  for (int i = 1; !wanted.empty() && i < ctx.log.current_qso; ++i) {
+    const QsoRecord& earlier = ctx.log.Slot(i);
+    if (NormalizeCall(earlier.call.view()) != wanted) continue;
+    const bool same = earlier.band.view() == band && earlier.part == part;
+    if (same) {
+      if (ctx.duplicate_warning) ctx.duplicate_warning();
+      dupe = true;
+    }
+    // A band text that names no band has no line of its own in the panel.
+    const int row = BandIndex(earlier.band.view());
+    if (row == 0) continue;
+    screen.SetTextAttr(same ? dupe_attr : worked_attr);
+    WriteClipped(screen, 6, row, WorkedLine(earlier));
+  }
+  BackToLogWindow(screen, before);
+  if (dupe) {
+    std::string mark = std::string(call) + " ";
+    if (call.size() <= dupe_mark_width - 1) mark.append(dupe_mark_width - call.size(), static_cast<char>(full_block));
+    PutOnEntryLine(screen, ctx.entry_row, dupe_mark_column, mark, log_alert_attr);
+  }
+  return dupe;
+}
+
+void ShowCallCompletions(RulesContext& ctx, std::string_view text) {
+  CellScreen& screen = ctx.console.screen;
+  const WindowState before = screen.SaveWindowState();
+  EnterInfoArea(screen);
+  int x = completion_first_column;
+  int y = 1;
+  for (int i = 1; !text.empty() && i < ctx.log.next_qso && x <= completion_last_column; ++i) {
+    if (i == ctx.log.current_qso) continue;
+    const std::string_view logged = ctx.log.Slot(i).call.view();
+    if (!logged.starts_with(text)) continue;
+    screen.PutText(x, y, logged, info_attr);
+    if (++y > info_bottom - info_top + 1) {
+      y = 1;
+      x += completion_column_step;
+    }
+  }
+  BackToLogWindow(screen, before);
+}
+
+}  // namespace zk

@@ -1,0 +1,24 @@
+#pragma once
+// Worked before: the comparison form of a call, the duplicate check with its
+// panel of earlier contacts, and the list of logged calls that begin with
+// what is being typed.
+#include <string>
+#include <string_view>
+
+#include "logger/rules/rules_state.h"
+
+namespace zk {
+
+// The call without a portable suffix after its fifth character, and without
+// the "/" of a prefix of one to three characters.
+std::string NormalizeCall(std::string_view call);
+// Compares the call with contacts 1 .. current_qso - 1 and draws, per band,
+// the last earlier contact with the same station; same band and part is a
+// duplicate, drawn light red and marked on the entry line. An empty call
+// matches nothing.
+bool CheckDupe(RulesContext& ctx, std::string_view call, std::string_view band, int part);
+// Lists up to 24 logged calls (the entry line's own contact left out) that
+// begin with the text.
+void ShowCallCompletions(RulesContext& ctx, std::string_view text);
+
+}  // namespace zk

@@ -1,0 +1,22 @@
+#pragma once
+// The statistics panel on the right of the entry screen (contacts,
+// multipliers and points per band, totals, score, member count, rate and
+// operating time) and the list of earlier contacts matching a partial call.
+#include <string_view>
+
+#include "logger/rules/rules_state.h"
+
+namespace zk {
+
+// Operating time shown as hours and minutes: 65535 ticks count as an hour,
+// 1094 as a minute.
+constexpr std::uint32_t ticks_per_hour = 65535;
+constexpr std::uint32_t ticks_per_minute = 1094;
+
+// Redraws the panel and sets total_mults and total_points.
+void ShowStatistics(RulesContext& ctx);
+// Earlier contacts whose call contains the text, six a page; Esc at a page
+// stop ends the list.
+void ShowPartialCallList(RulesContext& ctx, std::string_view text);
+
+}  // namespace zk
