@@ -1,0 +1,25 @@
+#include "labels/program_end.h"
+
+namespace zk {
+
+void EndOnClearedScreen(CellScreen& screen, std::initializer_list<std::string_view> lines) {
+  screen.SetWindow(1, 1, screen_cols, screen_rows);
+  screen.SetTextAttr(start_attr);
+  screen.ClearWindow();
+  LabelsEnd end;
+  for (std::string_view line : lines) {
+    screen.Write(line);
+    screen.NewLine();
+    end.closing_text.append(line);
+    end.closing_text.push_back('\n');
+  }
+  throw end;
+}
+
+void FatalStop(CellScreen& screen, std::string_view message) {
+  screen.SetTextColor(7);
+  const std::string version = "ZEKQLBL ver " + std::string(labels_version);
+  EndOnClearedScreen(screen, {message, version});
+}
+
+}  // namespace zk
