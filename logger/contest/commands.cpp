@@ -11,6 +11,7 @@
 #include "logger/contest/logger_state.h"
 #include "logger/contest/quit.h"
 #include "logger/contest/time_part.h"
+#include "logger/keyer/keying_ports.h"
 #include "logger/rules/rate_histogram.h"
 #include "logger/rules/report_exports.h"
 
@@ -38,6 +39,14 @@ void HelpCommand(LoggerState& state, std::string_view) {
 
 void MemoryCommand(LoggerState& state, std::string_view) {
   ShowBottomMessage(state.console.screen, 38, MemoryText(state.log.log_capacity, state.log.next_qso));
+}
+
+// Writes one value into the status header, then gives the log window back.
+void WriteHeaderValue(CellScreen& screen, int x, int y, std::string_view text) {
+  SelectHeaderArea(screen);
+  screen.GotoCell(x, y);
+  screen.Write(text);
+  SelectLogWindow(screen);
 }
 
 struct CommandRow {
@@ -162,6 +171,79 @@ void ShowReportNotice(CellScreen& screen, int row, std::string_view text) {
   screen.Write(" " + shown);
   SelectLogWindow(screen);
   screen.GotoCell(x, y);
+}
+
+void LoopCommand(KeyerState& keyer, CellScreen& screen, std::string_view text) {
+  LoopState& loop = keyer.keyer.loop;
+  std::string shown;
+  {
+    TickGuard guard(keyer.tick_lock);
+    loop.on = !loop.on;
+    loop.interval = LoopIntervalFor(text);
+    loop.counter = loop.interval - 5;
+    if (loop.on) loop.suspended = false;
+    shown = LoopHeaderText(loop.on, loop.interval);
+  }
+  WriteHeaderValue(screen, 46, 8, shown);
+}
+
+void PortCommand(KeyerState& keyer, CellScreen& screen, std::string_view text, bool com) {
+  if (com) ReleaseForCom(keyer);
+  else ReleaseForLpt(keyer);
+  const int count = com ? keyer.port_tables.com_count : keyer.port_tables.lpt_count;
+  const std::string digit = text.size() > 3 ? std::string(1, text[3]) : "";
+  // Only a port the machine has is selected: a missing digit, or one such as
+  // 0 or '/', would leave a driver keying the wrong register.
+  if (digit.empty() || digit[0] < '1' || digit[0] > '0' + count) {
+    ShowBottomMessage(screen, 37, std::string(com ? "  No COM" : "  No LPT") + digit + "on this machine...");
+    return;
+  }
+  if (com) SelectCom(keyer, digit[0] - '0');
+  else SelectLpt(keyer, digit[0] - '0');
+  WriteHeaderValue(screen, 19, 7, text);
+}
+
+void RtsCommand(KeyerState& keyer, CellScreen& screen) {
+  const std::string shown = ToggleRts(keyer);
+  if (!shown.empty()) WriteHeaderValue(screen, 46, 4, shown);
+}
+
+void AbbreviationCommand(KeyerState& keyer, CellScreen& screen) {
+  bool on = false;
+  {
+    TickGuard guard(keyer.tick_lock);
+    keyer.keyer.abbreviation = !keyer.keyer.abbreviation;
+    on = keyer.keyer.abbreviation;
+  }
+  WriteHeaderValue(screen, 46, 7, on ? "ON " : "OFF");
+}
+
+void SoundCommand(KeyerState& keyer, CellScreen& screen, std::string_view text) {
+  Sidetone& tone = keyer.keyer.sidetone;
+  std::string shown;
+  {
+    TickGuard guard(keyer.tick_lock);
+    if (text == "SOUND") {
+      tone.on = !tone.on;
+    } else {
+      if (const std::optional<int> hz = NumberAt(text, 6, 3)) tone.frequency = static_cast<std::uint16_t>(*hz);
+      tone.on = true;
+    }
+    shown = SidetoneHeaderText(tone.on, tone.frequency);
+  }
+  FlushKeying(keyer);
+  WriteHeaderValue(screen, 46, 5, shown);
+}
+
+void AccelerationCommand(KeyerState& keyer, CellScreen& screen, std::string_view text) {
+  TimingSettings& settings = keyer.keyer.settings;
+  int a = 0;
+  {
+    TickGuard guard(keyer.tick_lock);
+    settings.acceleration = AccelerationAfter(text, settings.acceleration, settings.speed);
+    a = settings.acceleration;
+  }
+  WriteHeaderValue(screen, 19, 6, std::to_string(a) + " WPM   ");
 }
 
 bool RunCommand(LoggerState& state, std::string_view text) {

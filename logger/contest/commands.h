@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "logger/keyer/keyer_state.h"
 #include "platform/core/console.h"
 
 namespace zk {
@@ -48,6 +49,19 @@ void ShowBottomMessage(CellScreen& screen, int last_column, std::string_view tex
 // The one-line notice from column 14 of a row: a blank and the text in
 // capitals, cut to 35 characters, white on magenta.
 void ShowReportNotice(CellScreen& screen, int row, std::string_view text);
+
+// The keyer's commands; each rewrites its value in the status header.
+// "CQCQnn": the F1 loop on or off with nn seconds between calls.
+void LoopCommand(KeyerState& keyer, CellScreen& screen, std::string_view text);
+// "COMd" / "LPTd": releases the current port, then selects port d when the
+// machine has it; otherwise says so on row 25 and the released port stays.
+void PortCommand(KeyerState& keyer, CellScreen& screen, std::string_view text, bool com);
+void RtsCommand(KeyerState& keyer, CellScreen& screen);
+void AbbreviationCommand(KeyerState& keyer, CellScreen& screen);
+// "SOUND" toggles the sidetone; "SOUNDnnn" sets nnn Hz and switches it on.
+void SoundCommand(KeyerState& keyer, CellScreen& screen, std::string_view text);
+// "QRQnn": the acceleration of the '+' marked parts.
+void AccelerationCommand(KeyerState& keyer, CellScreen& screen, std::string_view text);
 
 // Runs every command the text matches; false when it is no command (a call).
 bool RunCommand(LoggerState& state, std::string_view text);

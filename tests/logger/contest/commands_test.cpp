@@ -5,10 +5,13 @@
 #include <filesystem>
 
 #include "logger/contest/logger_state.h"
+#include "logger/keyer/keying_drivers.h"
+#include "logger/keyer/keying_ports.h"
 #include "logger/contest/startup.h"
 #include "logger/rules/report_exports.h"
 #include "platform/core/fatal.h"
 #include "platform/fake/fixed_clock.h"
+#include "platform/fake/recording_devices.h"
 #include "platform/fake/scripted_keyboard.h"
 #include "platform/linux/files.h"
 #include "tests/logger/rules/report_test_support.h"
@@ -187,6 +190,124 @@ TEST(RunCommand, ViewersWaitForTheirKeys) {
   EXPECT_TRUE(RunCommand(run.state, "QSO/H"));
   EXPECT_TRUE(run.keys.Empty());
   EXPECT_TRUE(run.popups.Empty());
+}
+
+// A keyer on a machine with one COM port (3F8h) and one LPT port (378h),
+// keying nothing real.
+struct KeyerRun {
+  static constexpr std::uint16_t com1 = 0x3FC, lpt1 = 0x37A;
+  KeyerRun() {
+    keyer.calls = &calls;
+    PortTables ports;
+    ports.com_count = 1;
+    ports.com_base = {0, 0x3F8, 0, 0, 0};
+    ports.lpt_count = 1;
+    ports.lpt_base = {0, 0x378, 0, 0, 0};
+    InstallPortRegisters(keyer, ports);
+  }
+  std::string Header(int x, int y, int count) const { return screen.RowText(y).substr(static_cast<std::size_t>(x), count); }
+  std::string Bottom() const { return screen.RowText(25).substr(2, 35); }
+  RecordingSysCalls calls;
+  KeyerState keyer;
+  Keyer& k = keyer.keyer;
+  CellScreen screen;
+};
+
+TEST(KeyerCommands, LoopOnAndOff) {
+  KeyerRun run;
+  LoopCommand(run.keyer, run.screen, "CQCQ");
+  EXPECT_TRUE(run.k.loop.on);
+  EXPECT_FALSE(run.k.loop.suspended);
+  EXPECT_EQ(run.k.loop.interval, 60);
+  EXPECT_EQ(run.k.loop.counter, 55);
+  EXPECT_EQ(run.Header(46, 8, 10), "ON 3 sec. ");
+  EXPECT_EQ(run.screen.At(47, 8).attr, 0x4F) << "white on red";
+  run.k.loop.suspended = true;
+  LoopCommand(run.keyer, run.screen, "CQCQ");
+  EXPECT_FALSE(run.k.loop.on);
+  EXPECT_EQ(run.k.loop.counter, 55);
+  EXPECT_EQ(run.Header(46, 8, 10), "OFF       ");
+  LoopCommand(run.keyer, run.screen, "CQCQ12");
+  EXPECT_EQ(run.k.loop.interval, 216);
+  EXPECT_EQ(run.Header(46, 8, 10), "ON 12 sec.");
+  EXPECT_EQ(run.screen.TextAttr(), 0x2F);
+}
+
+TEST(KeyerCommands, PortsTheMachineLacksAreRefusedAfterTheRelease) {
+  KeyerRun run;
+  run.k.cw_port_address = run.com1;
+  SelectPortFromRegister(run.keyer);
+  run.k.ports.WritePort(run.com1, 0x0B);  // DTR, RTS and OUT2 up
+  PortCommand(run.keyer, run.screen, "COM2", true);
+  EXPECT_EQ(run.Bottom(), "  No COM2on this machine...        ");
+  EXPECT_EQ(run.k.cw_port_address, run.com1) << "the released port stays selected";
+  EXPECT_EQ(run.k.ports.ReadPort(run.com1), 0x02) << "DTR and OUT2 released";
+  for (std::string_view text : {"COMX", "COM", "COM0", "COM/"}) {
+    PortCommand(run.keyer, run.screen, text, true);
+    EXPECT_EQ(run.Bottom().substr(0, 9 + (text.size() - 3)),
+              "  No COM" + std::string(text.substr(3)) + "o")
+        << text;
+    EXPECT_EQ(run.k.driver, &com_driver) << text;
+  }
+  PortCommand(run.keyer, run.screen, "LPT2", false);
+  EXPECT_EQ(run.Bottom(), "  No LPT2on this machine...        ");
+}
+
+TEST(KeyerCommands, Com1WhileKeyingLpt1) {
+  KeyerRun run;
+  run.k.cw_port_address = run.lpt1;
+  SelectPortFromRegister(run.keyer);
+  AppendToQueue(run.k, "T");
+  SendStep(run.k);  // key down: SELECT IN cleared
+  PortCommand(run.keyer, run.screen, "COM1", true);
+  EXPECT_EQ(run.k.ports.ReadPort(run.lpt1) & 0x09, 0x08) << "the LPT port keeps bit 3, bit 0 is cleared";
+  EXPECT_EQ(run.k.cw_port_address, run.com1);
+  EXPECT_EQ(run.k.driver, &com_driver);
+  SendStep(run.k);
+  EXPECT_TRUE(PortBit(run.k, com_dtr)) << "keying goes on on DTR of COM1";
+  EXPECT_EQ(run.Header(19, 7, 4), "COM1");
+
+  PortCommand(run.keyer, run.screen, "LPT1", false);
+  EXPECT_EQ(run.k.cw_port_address, run.lpt1);
+  EXPECT_EQ(run.k.driver, &lpt_driver);
+  EXPECT_EQ(run.Header(19, 7, 4), "LPT1");
+}
+
+TEST(KeyerCommands, RtsAbbreviationSidetoneAndAcceleration) {
+  KeyerRun run;
+  run.k.cw_port_address = run.com1;
+  SelectPortFromRegister(run.keyer);
+  RtsCommand(run.keyer, run.screen);
+  EXPECT_EQ(run.Header(46, 4, 5), "+12 V");
+  RtsCommand(run.keyer, run.screen);
+  EXPECT_EQ(run.Header(46, 4, 5), "0 V  ");
+
+  AbbreviationCommand(run.keyer, run.screen);
+  EXPECT_FALSE(run.k.abbreviation);
+  EXPECT_EQ(run.Header(46, 7, 3), "OFF");
+  AbbreviationCommand(run.keyer, run.screen);
+  EXPECT_EQ(run.Header(46, 7, 3), "ON ");
+
+  SoundCommand(run.keyer, run.screen, "SOUND");  // on at the start: off
+  EXPECT_FALSE(run.k.sidetone.on);
+  EXPECT_EQ(run.Header(46, 5, 9), "OFF      ");
+  SoundCommand(run.keyer, run.screen, "SOUND");
+  EXPECT_EQ(run.Header(46, 5, 9), "500 Hz   ");
+  SoundCommand(run.keyer, run.screen, "SOUND1000");
+  EXPECT_EQ(run.k.sidetone.frequency, 100);
+  SoundCommand(run.keyer, run.screen, "SOUND");
+  SoundCommand(run.keyer, run.screen, "SOUNDX");
+  EXPECT_TRUE(run.k.sidetone.on);
+  EXPECT_EQ(run.k.sidetone.frequency, 100);
+  SoundCommand(run.keyer, run.screen, "SOUND700");
+  EXPECT_EQ(run.Header(46, 5, 9), "700 Hz   ");
+
+  run.k.settings.speed = 40;
+  AccelerationCommand(run.keyer, run.screen, "QRQ30");
+  EXPECT_EQ(run.k.settings.acceleration, 20);
+  EXPECT_EQ(run.Header(19, 6, 10), "20 WPM    ");
+  AccelerationCommand(run.keyer, run.screen, "QRQ");
+  EXPECT_EQ(run.k.settings.acceleration, 20);
 }
 
 }  // namespace
