@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "common/text_utils.h"
+#include "logger/contest/entry_screen.h"
 #include "logger/rules/report_text.h"
 #include "platform/linux/files.h"
 
@@ -86,7 +87,7 @@ std::string AdifBand(std::string_view band) {
 }
 
 std::string AdifText(const QsoLog& log, std::string_view own_call, const DateTime& today) {
-  std::string out = "Export from Zekavonikas ver " + program_version_text + " *** ";
+  std::string out = "Export from Zekavonikas ver " + std::string(version_text) + " *** ";
   out += own_call;
   out += " *** ";
   out += DdMmYy(today);

@@ -4,6 +4,7 @@
 
 #include "common/text_utils.h"
 #include "common/widgets.h"
+#include "logger/contest/entry_screen.h"
 #include "logger/rules/report_text.h"
 #include "platform/linux/files.h"
 
@@ -102,7 +103,7 @@ void SummarySheet(Printout& p, const StationData& st, const RigDescription& rig,
   p.Line("             =================");
   p.Line("              TX/RX    : " + rig.tx_rx);
   p.Line("              A N T    : " + rig.antenna);
-  p.Line("              SOFTWARE :  Zekavonikas " + program_version_text);
+  p.Line("              SOFTWARE :  Zekavonikas " + std::string(version_text));
   p.EmptyLines(2);
   p.Line("         This is to certify that in the contest I have operated");
   p.Line("         my station in accordance to the license resolution, contest");
@@ -129,10 +130,10 @@ void MultiplierCheckList(Printout& p, const PrintoutSource& src, int pages) {
     p.Line(std::string(69, b == 1 ? '=' : '-'));
     p.Line(" BAND  " + band + " m :");
     int written = 0;
-    for (const std::string& entry : src.band_mults[b]) {
+    for (const ShortText<6>& entry : src.mults.band_mults[static_cast<std::size_t>(b)]) {
       if (entry.empty()) break;
       if (written > 0 && written % 10 == 0) p.Line();
-      p.Text(" " + entry + " ");
+      p.Text(" " + entry.str() + " ");
       ++written;
     }
     p.Line();
@@ -140,10 +141,10 @@ void MultiplierCheckList(Printout& p, const PrintoutSource& src, int pages) {
   }
   p.Line(std::string(69, '='));
   p.EmptyLines(2);
-  const std::int64_t score = std::int64_t{src.total_mults} * src.total_points;
+  const std::int64_t score = std::int64_t{src.mults.total_mults} * src.mults.total_points;
   p.Line("       NR OF QSO        :  " + std::to_string(log.next_qso - 1));
-  p.Line("       NR OF POINTS     :  " + std::to_string(src.total_points));
-  p.Line("       NR OF MULTIPL.   :  " + std::to_string(src.total_mults));
+  p.Line("       NR OF POINTS     :  " + std::to_string(src.mults.total_points));
+  p.Line("       NR OF MULTIPL.   :  " + std::to_string(src.mults.total_mults));
   p.Line("       CLAIMED SCORE    :  " + std::to_string(score));
   p.FormFeed();
   p.EmptyLines(1);
@@ -162,7 +163,7 @@ void LogPages(Printout& p, const QsoLog& log, int lines_per_page, int pages) {
     }
   }
   p.Rule();
-  p.Line("                                            Zekavonik ver " + program_version_text);
+  p.Line("                                            Zekavonik ver " + std::string(version_text));
 }
 
 // Echoes typed characters from the cursor on until Enter; Backspace takes the

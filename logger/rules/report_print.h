@@ -9,6 +9,7 @@
 
 #include "common/popups.h"
 #include "logger/contest/qso_log.h"
+#include "logger/rules/multipliers.h"
 #include "platform/core/clock.h"
 #include "platform/core/console.h"
 
@@ -33,15 +34,12 @@ struct RigDescription {
 constexpr int min_lines_per_page = 30;
 constexpr int max_lines_per_page = 70;
 
-// Per band 1..6, the multipliers in list order as stored ("DL   ").
-using BandMultTexts = std::array<std::vector<std::string>, band_count + 1>;
-
+// The log, the station, and the multiplier lists with the totals of the
+// last statistics redraw.
 struct PrintoutSource {
   const QsoLog& log;
   StationData station;
-  BandMultTexts band_mults;
-  std::int32_t total_points = 0;
-  std::int32_t total_mults = 0;
+  const MultLists& mults;
 };
 
 // Summary sheet, check list, then as many log pages as the contacts need; the

@@ -5,8 +5,6 @@
 
 namespace zk {
 
-// The program version as the reports print it: "1.2" and CP437 0xE1.
-inline const std::string program_version_text = "1.2\xE1";
 inline constexpr std::string_view crlf = "\r\n";
 
 // A text of at most w characters gets blanks up to w + 1 characters, but never

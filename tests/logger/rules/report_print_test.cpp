@@ -51,7 +51,10 @@ std::vector<int> Range(int from, int to) {
   return v;
 }
 
-PrintoutSource SourceFor(const QsoLog& log) { return PrintoutSource{log, station, {}, 0, 0}; }
+const MultLists no_mults;
+PrintoutSource SourceFor(const QsoLog& log, const MultLists& mults = no_mults) {
+  return PrintoutSource{log, station, mults};
+}
 
 const std::string rule = " " + std::string(74, '\xC4');
 const std::string header = "   Nr    DATE    UTC     CALL        BAND Rs  Rr  NRr   MEMB  P MUL    PER";
@@ -62,11 +65,12 @@ TEST(LogPrintout, WholeFileOfASmallLog) {
   test::Add(log, {});
   test::Add(log, {.call = "OH2BH", .date = "050103", .time = "0007", .band = 1, .nr_rcvd = "042",
                   .member_nr = "0000", .mult = "OH   ", .points = 3, .part = 2, .rst_rcvd = "579"});
-  PrintoutSource source = SourceFor(log);
-  source.band_mults[1] = {"OH   "};
-  source.band_mults[4] = {"DL   "};
-  source.total_points = 4;
-  source.total_mults = 2;
+  MultLists mults;
+  mults.band_mults[1] = test::MultTexts({"OH   "});
+  mults.band_mults[4] = test::MultTexts({"DL   "});
+  mults.total_points = 4;
+  mults.total_mults = 2;
+  const PrintoutSource source = SourceFor(log, mults);
 
   const std::vector<std::string> expected = {
       "",
@@ -205,10 +209,12 @@ TEST(LogPrintout, CancelledContactKeepsItsMarkAndIsFlagged) {
 
 TEST(LogPrintout, MultiplierListBreaksAfterEveryTenthEntry) {
   QsoLog log = test::LogOf(1);
-  PrintoutSource source = SourceFor(log);
-  for (int i = 0; i < 23; ++i) source.band_mults[4].push_back(std::string{char('A' + i / 10), char('0' + i % 10)} + "   ");
-  source.band_mults[4].push_back("");
-  source.band_mults[4].push_back("ZZ   ");  // behind the first empty entry: not part of the list
+  MultLists mults;
+  auto& band = mults.band_mults[4];
+  for (int i = 0; i < 23; ++i) band.emplace_back(std::string{char('A' + i / 10), char('0' + i % 10)} + "   ");
+  band.emplace_back("");
+  band.emplace_back("ZZ   ");  // behind the first empty entry: not part of the list
+  const PrintoutSource source = SourceFor(log, mults);
   const std::string text = LogPrintout(source, rig, today);
   const std::string first = " A0     A1     A2     A3     A4     A5     A6     A7     A8     A9    ";
   const std::string second = " B0     B1     B2     B3     B4     B5     B6     B7     B8     B9    ";
@@ -217,7 +223,7 @@ TEST(LogPrintout, MultiplierListBreaksAfterEveryTenthEntry) {
             std::string::npos);
   EXPECT_EQ(first.size(), 70u);
 
-  source.band_mults[4].resize(10);
+  band.resize(10);
   EXPECT_NE(LogPrintout(source, rig, today).find(first + "\r\n TOTAL(20 m):  10\r\n"), std::string::npos)
       << "no empty line after exactly ten entries";
 }

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "logger/contest/qso_log.h"
 #include "platform/core/fatal.h"
@@ -25,6 +26,13 @@ struct Contact {
   std::string_view rst_sent = "599";
   std::string_view rst_rcvd = "599";
 };
+
+// Multiplier list entries as the lists hold them.
+inline std::vector<ShortText<6>> MultTexts(std::initializer_list<std::string_view> texts) {
+  std::vector<ShortText<6>> v;
+  for (std::string_view t : texts) v.emplace_back(t);
+  return v;
+}
 
 inline QsoLog EmptyLog(int capacity = 200) {
   QsoLog log;
