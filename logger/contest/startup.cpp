@@ -12,13 +12,16 @@
 #include "logger/contest/log_file.h"
 #include "logger/contest/logger_state.h"
 #include "logger/contest/time_part.h"
+#include "logger/rules/dupe_check.h"
+#include "logger/rules/multipliers.h"
+#include "logger/rules/rules_context.h"
+#include "logger/rules/statistics.h"
 #include "platform/core/file_names.h"
 #include "platform/linux/files.h"
 
 namespace zk {
 namespace {
 
-constexpr int max_member_capacity = 5500;
 constexpr int notebook_slots = 350;
 constexpr int notebook_record_size = 40;
 constexpr int member_entry_bytes = 18;
@@ -42,7 +45,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   const std::string& first = args[0];
   std::string name = UpperText(first).substr(0, 8);
   if (first.find('/') != std::string::npos || !IsPlainFileName(name))
-    c.refusal = "The contest name \"" + first + "\" cannot be used: it must name files in the current folder.";
+    c.refusal = "Contest name refused, it must name files of the current folder: " + first;
   c.contest_name = name;
   return c;
 }
@@ -124,7 +127,7 @@ void StartLogger(LoggerState& state, const CommandLine& command_line, std::uint6
   screen.ClearWindow();
   state.ports = DiscoverPorts();
   state.member_capacity = MemberCapacityFor(free_bytes, state.log.log_capacity);
-  // The member database file CALL_ZKV.DAT is bound here (member database).
+  ResetMults(state.rules.mults, state.log);
 
   if (!FileExists(country_file_name)) throw ProgramExit{0, std::string(missing_country_file_line)};
   LoadCountryFile(state);
@@ -144,7 +147,7 @@ void StartLogger(LoggerState& state, const CommandLine& command_line, std::uint6
   ReadParamFile(state.params, state.files.par_name, state.ports);
   if (FileExists(state.files.log_name)) {
     ReadLogBack(state);
-    // IsNewMult with registering (multipliers) for every record read back.
+    for (int k = 1; k < state.log.next_qso; ++k) IsNewMult(state.rules.mults, state.log, state.prefixes, k, true);
     ShowLogEnd(state);
   }
   // A log that cannot be written is found now, not at the first contact.
@@ -152,7 +155,8 @@ void StartLogger(LoggerState& state, const CommandLine& command_line, std::uint6
   state.contest_open = true;
 
   LoadNotebook(state.notebook, state.files.not_name);
-  // LoadDefaultSetup (setup files) with DEFAULT.SET, then LoadMemberDb (member database).
+  // LoadDefaultSetup (setup files) with DEFAULT.SET, then the member database.
+  LoadMemberDb(state.rules.members, state.member_capacity);
   if (state.cw_enabled) {
     // The keyer's fast tick with the Morse sender is started here.
   }
@@ -160,9 +164,10 @@ void StartLogger(LoggerState& state, const CommandLine& command_line, std::uint6
   // SelectPortFromRegister (keying port) selects the driver; the name is the header's.
   state.port_name = PortNameForRegister(state.ports, state.params.cw_port_address);
   DrawStatusHeader(screen, HeaderValuesOf(state));
-  // ShowStatistics (statistics window)
+  ShowStatistics(RulesFor(state));
   ShowHelp(state);
-  // CheckDupe (duplicates) with an empty call and band and part 1 lays out the worked-before panel.
+  // An empty call lays out the worked-before panel's band lines.
+  CheckDupe(RulesFor(state), "", "", 1);
   SelectLogWindow(screen);
   TimeDatePartWindow(state);
 }

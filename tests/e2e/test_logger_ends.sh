@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Every way the logger ends: without the country file, with a name that is no
+# file of this folder, killed after three contacts, and ended by a signal.
+source "$SOURCE_DIR/tests/e2e/lib.sh"
+
+row_has() {  # row text
+  e2e_row "$1" | grep -qF -- "$2" || e2e_fail "row $1 does not show '$2'"
+}
+# A prepared contest, so that no form is shown.
+prepare_contest() {
+  cp "$SOURCE_DIR/tests/data/logger/ZKVCTY.DAT" "$E2E_WORK/"
+  {
+    printf '%s\r\n' LA1ABC 42 KARI "GATA 1" HYTTA SOSB 890
+    for i in $(seq 12); do printf 'MSG%s\r\n' "$i"; done
+    printf '0\r\n'
+  } >"$E2E_WORK/TEST.PAR"
+}
+to_entry_line() {
+  e2e_wait_for "...any key..."
+  e2e_keys Enter
+  for ((i = 0; i < 60; i++)); do
+    e2e_screen | grep -qF "GMT-DATE-PART" && break
+    e2e_keys Escape
+    sleep 0.1
+  done
+  e2e_wait_for "GMT-DATE-PART"
+  e2e_keys Enter Enter Enter
+  e2e_wait_gone "GMT-DATE-PART"
+}
+log_size() { stat -c %s "$E2E_WORK/TEST.LOG" 2>/dev/null || echo 0; }
+log_contact() {  # call serial: returns once the record is in the file
+  local before i
+  before=$(log_size)
+  e2e_type "$1"
+  e2e_keys Space
+  e2e_type "$2"
+  e2e_keys Enter
+  for ((i = 0; i < 200; i++)); do
+    [ "$(log_size)" -gt "$before" ] && return 0
+    sleep 0.05
+  done
+  e2e_fail "contact $1 not written"
+}
+
+e2e_start "$BUILD_DIR/logger" TEST
+e2e_wait_for "File ZKVCTY.DAT missing program aborted..."
+e2e_expect_eq "$(e2e_wait_exit)" 0 "exit code without ZKVCTY.DAT"
+e2e_expect_eq "$(ls -A "$E2E_WORK")" "" "files written without ZKVCTY.DAT"
+e2e_pass "no country file"
+
+cp "$SOURCE_DIR/tests/data/logger/ZKVCTY.DAT" "$E2E_WORK/"
+for name in ../TEST sub/TEST . ..; do
+  e2e_start "$BUILD_DIR/logger" "$name"
+  e2e_wait_for "Contest name refused, it must name files of the current folder: $name"
+  code=$(e2e_wait_exit)
+  [ "$code" -ne 0 ] || e2e_fail "name $name accepted"
+done
+e2e_expect_eq "$(ls -A "$E2E_WORK")" "ZKVCTY.DAT" "files written for refused names"
+e2e_pass "names outside the folder are refused"
+
+prepare_contest
+e2e_start "$BUILD_DIR/logger" TEST
+to_entry_line
+log_contact DL1AA 1
+log_contact OK1BB 2
+log_contact K1CC 3
+kill -9 "$(e2e_program_pid)"
+e2e_wait_exit >/dev/null
+e2e_expect_eq "$(stat -c %s "$E2E_WORK/TEST.LOG")" 189 "TEST.LOG after kill -9"
+e2e_start "$BUILD_DIR/logger" TEST
+to_entry_line
+row_has 10 "   1 "
+row_has 10 "DL1AA"
+row_has 11 "OK1BB"
+row_has 12 "K1CC "
+row_has 13 "   4 "
+e2e_pass "three contacts survive kill -9"
+
+for signal in TERM INT HUP; do
+  log_contact "W${signal}X" 9
+  kill -"$signal" "$(e2e_program_pid)"
+  e2e_expect_eq "$(e2e_wait_exit)" 0 "exit code after SIG$signal"
+  # The terminal is given back: the shell's screen, not the logger's.
+  e2e_screen | grep -qF "ZEKAVONIKA" && e2e_fail "screen not restored after SIG$signal"
+  grep -qF "W${signal}X" "$E2E_WORK/TEST.LOG" || e2e_fail "contact lost after SIG$signal"
+  [ ! -e "$E2E_WORK/TEST.LOG.\$\$\$" ] || e2e_fail "temporary file left after SIG$signal"
+  e2e_start "$BUILD_DIR/logger" TEST
+  to_entry_line
+done
+e2e_expect_eq "$(stat -c %s "$E2E_WORK/TEST.LOG")" $((6 * 63)) "TEST.LOG after the signals"
+e2e_pass "SIGTERM, SIGINT and SIGHUP end as a confirmed quit"
+e2e_keys M-x
+e2e_wait_for "Are you sure"
+e2e_keys y
+e2e_expect_eq "$(e2e_wait_exit)" 0 "exit code"
