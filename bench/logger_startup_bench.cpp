@@ -1,0 +1,137 @@
+// Start-up of the logger up to the entry screen with a full-size country file
+// (converted from CTY.DAT) and a 2000-contact log, and the time of one logged
+// contact including its flush to disk. Prints figures; passes or fails nothing.
+//
+//   logger_startup_bench [CTY.DAT] [runs]
+//   (default: /usr/share/hamradio-files/cty.dat, 20 runs)
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "common/popups.h"
+#include "ctyconv/cty_conversion.h"
+#include "logger/contest/entry_loop.h"
+#include "logger/contest/log_file.h"
+#include "logger/contest/logger_state.h"
+#include "logger/contest/startup.h"
+#include "platform/fake/fixed_clock.h"
+#include "platform/fake/scripted_keyboard.h"
+#include "platform/linux/files.h"
+
+namespace {
+
+using namespace zk;
+using Stopwatch = std::chrono::steady_clock;
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+// A log of n contacts spread over the bands and a few countries.
+std::string LogBytes(int n) {
+  static const char* calls[] = {"DL1", "OK1", "SP5", "G3", "K1", "JA1", "VK2", "UA3", "F5", "I2", "OH2", "LA9"};
+  std::string bytes;
+  for (int k = 1; k <= n; ++k) {
+    QsoRecord r;
+    r.qso_nr = QsoNumberText(k);
+    r.qso_date = "070326";
+    r.time_on = "1405";
+    r.band = band_texts[static_cast<std::size_t>(k % band_count + 1)];
+    r.call = std::string(calls[k % 12]) + static_cast<char>('A' + k % 26) + static_cast<char>('A' + k / 26 % 26);
+    r.rst_sent = "599";
+    r.rst_rcvd = "599";
+    r.nr_rcvd = PadSerial(std::to_string(k % 1000));
+    r.points = 1;
+    const QsoBytes b = r.Encode();
+    bytes.append(reinterpret_cast<const char*>(b.data()), b.size());
+  }
+  return bytes;
+}
+
+struct Harness {
+  CellScreen screen;
+  ScriptedKeyboard keys;
+  FixedClock clock{DateTime{2026, 3, 7, 14, 5, 30, 0, 6}};
+  Console console{screen, keys, clock};
+  PopupStack popups{screen};
+  LoggerState state{console, popups};
+  Harness() {
+    // Every waiting screen of the start-up is answered: Esc closes a pop-up, Enter goes on.
+    keys.on_empty = [this] { keys.Add(popups.Empty() ? key_enter : key_esc); };
+  }
+};
+
+double Ms(Stopwatch::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+void Report(const char* what, std::vector<double> ms) {
+  std::sort(ms.begin(), ms.end());
+  std::printf("%s: runs=%zu min_ms=%.3f p50_ms=%.3f max_ms=%.3f\n", what, ms.size(), ms.front(), ms[ms.size() / 2],
+              ms.back());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string cty_path = argc > 1 ? argv[1] : "/usr/share/hamradio-files/cty.dat";
+  const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
+  const std::string cty = ReadFile(cty_path);
+  if (cty.empty()) {
+    std::fprintf(stderr, "no CTY.DAT at %s (Debian package hamradio-files)\n", cty_path.c_str());
+    return 1;
+  }
+  const CtyConversion conversion = ConvertCtyDat(std::string_view(cty), DateTime{});
+  if (!conversion.output) {
+    std::fprintf(stderr, "%s did not convert\n", cty_path.c_str());
+    return 1;
+  }
+
+  std::string folder = (std::filesystem::temp_directory_path() / "zk_bench_XXXXXX").string();
+  if (!::mkdtemp(folder.data())) return 1;
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  WriteFile("ZKVCTY.DAT", *conversion.output);
+  ContestParams params;
+  params.own_call = "LA1ABC";
+  params.category = "SOSB";
+  SetDefaultMessages(params);
+  WriteParamFile(params, "TEST.PAR");
+  const std::string full_log = LogBytes(max_log_capacity);
+
+  std::vector<double> startup, logging;
+  int prefixes = 0;
+  for (int run = 0; run < runs; ++run) {
+    WriteFile("TEST.LOG", full_log);
+    Harness h;
+    const auto t0 = Stopwatch::now();
+    StartLogger(h.state, ParseCommandLine({"TEST"}), std::uint64_t{1} << 30);
+    startup.push_back(Ms(Stopwatch::now() - t0));
+    prefixes = h.state.prefixes.prefix_count();
+  }
+  for (int run = 0; run < runs; ++run) {
+    WriteFile("TEST.LOG", full_log.substr(0, (max_log_capacity - 1) * qso_record_size));
+    Harness h;
+    StartLogger(h.state, ParseCommandLine({"TEST"}), std::uint64_t{1} << 30);
+    h.keys.on_empty = nullptr;
+    h.keys.Type("OK1XYZ 42\r");
+    const auto t0 = Stopwatch::now();
+    EntryStep(h.state);
+    logging.push_back(Ms(Stopwatch::now() - t0));
+    if (h.state.log.next_qso != max_log_capacity + 1) std::fprintf(stderr, "contact not logged\n");
+  }
+  std::printf("country file: %d prefixes; log: %d contacts\n", prefixes, max_log_capacity);
+  Report("startup_to_entry_screen", startup);
+  Report("log_one_contact_with_flush", logging);
+  std::filesystem::current_path(previous);
+  std::filesystem::remove_all(folder);
+}
