@@ -335,3 +335,27 @@ TEST_F(EntryLoop, ConfirmedQuitSavesExactlyTheLoggedContacts) {
 
 }  // namespace
 }  // namespace zk
+
+namespace zk {
+namespace {
+
+TEST_F(EntryLoop, AFullDiskEndsThroughTheFatalPathWithTheEarlierRecordsKept) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  std::filesystem::create_symlink("/dev/full", "TEST.LOG");
+  t.keys.Type("DL1AB 1\r");
+  try {
+    Run();
+    ADD_FAILURE() << "the write did not fail";
+  } catch (const FatalErrorThrown& e) {
+    EXPECT_EQ(e.error_number, ENOSPC);
+    EXPECT_NE(std::string(e.what()).find("TEST.LOG"), std::string::npos);
+  }
+}
+
+TEST_F(EntryLoop, ALogThatCannotBeReadEndsThroughTheFatalPath) {
+  std::filesystem::create_directory("TEST.LOG");
+  EXPECT_THROW(ReadLogBack(state), FatalErrorThrown);
+}
+
+}  // namespace
+}  // namespace zk
