@@ -79,7 +79,9 @@ int ShowArchiveListing(LoggerState& state, std::string_view pattern) {
       screen.ClearWindow();
       line = 1;
     }
-    screen.PutText(3 + 14 * slot, line, name.substr(0, name.find('.')), 0x0E);
+    // A long Linux name would run into the next slot: each keeps its 13 columns.
+    const std::string shown = name.substr(0, std::min<std::size_t>(name.find('.'), 13));
+    screen.PutText(3 + 14 * slot, line, shown, 0x0E);
     if (++slot == names_per_line) {
       slot = 0;
       ++line;
