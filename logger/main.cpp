@@ -11,6 +11,7 @@
 #include "logger/contest/logger_state.h"
 #include "logger/contest/quit.h"
 #include "logger/contest/startup.h"
+#include "logger/keyer/keyer_runtime.h"
 #include "platform/linux/files.h"
 #include "platform/linux/system_clock.h"
 #include "platform/linux/terminal.h"
@@ -49,6 +50,8 @@ int main(int argc, char** argv) {
   Console console{screen, keyboard, clock};
   PopupStack popups(screen);
   LoggerState state(console, popups);
+  // The program on this machine: real keying devices, sidetone and tick thread.
+  UseThisMachine(state.keyer);
   // A termination signal ends the logger as a confirmed quit does.
   keyboard.SetTerminationHandler([&state] { QuitConfirmed(state); });
   try {

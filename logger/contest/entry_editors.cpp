@@ -8,6 +8,10 @@
 #include "logger/contest/entry_screen.h"
 #include "logger/contest/logger_state.h"
 #include "logger/contest/time_part.h"
+#include "logger/keyer/keyer_session.h"
+#include "logger/keyer/messages.h"
+#include "logger/keyer/setup_files.h"
+#include "logger/keyer/timing_keys.h"
 
 namespace zk {
 namespace {
@@ -112,12 +116,13 @@ int EditNumber(LoggerState& state, int column, int width, ShortText<N>& field, b
       continue;
     }
     if (MessageKeyIndex(key) != 0 || key == key_ins) {
-      // SendMessageKey (CW messages) for this key; Ins runs no duplicate check here.
+      field = text;  // the macros read the field as it stands
+      SendMessageKey(state, key);  // Ins runs no duplicate check here
       code = field_exit::message_queued;
       continue;
     }
     if (IsTimingKey(key)) {
-      // TimingKey (speed and weighting keys)
+      TimingKey(state.keyer, state.console, static_cast<std::uint8_t>(key >> 8), true);
       code = field_exit::keyboard_sending;
       continue;
     }
@@ -150,13 +155,13 @@ int EditNumber(LoggerState& state, int column, int width, ShortText<N>& field, b
         }
         break;
       case key_esc:
-        // StopSending (keying port)
+        StopKeying(state);
         break;
       default:
         if (key == AltKey('I')) {
           ToggleInsertMode(state);
         } else if (key == AltKey('K')) {
-          // KeyboardSending (CW messages)
+          KeyboardSending(state);
           code = field_exit::keyboard_sending;
         } else if (key == AltKey('X')) {
           code = field_exit::quit;
@@ -168,6 +173,7 @@ int EditNumber(LoggerState& state, int column, int width, ShortText<N>& field, b
     }
   }
   field = text;
+  UpdateEntryContact(state);
   return code;
 }
 
@@ -261,13 +267,13 @@ int CallEditor(LoggerState& state) {
     } else if (key == ' ') {
       code = field_exit::space;
     } else if (key == key_esc) {
-      // StopSending (keying port)
+      StopKeying(state);
     } else if (key == 4) {
-      // SaveDefaultSetup (setup files)
+      SaveDefaultSetup(state);
     } else if (key == 19) {
-      // SaveSetup (setup files)
+      SaveSetup(state);
     } else if (key == 12) {
-      // LoadSetup (setup files)
+      LoadSetup(state);
     } else if (key == 14) {
       SaveNotebook(state);
     } else if (key == 16) {
@@ -276,20 +282,21 @@ int CallEditor(LoggerState& state) {
       }
     } else if (MessageKeyIndex(key) != 0) {
       store();
-      // SendMessageKey (CW messages) for this function key
+      SendMessageKey(state, key);
       code = field_exit::message_queued;
     } else if (key == key_ins) {
       store();
       // CheckDupe (duplicates) with the contact's call, band and part into
-      // dupe_flag, then SendMessageKey (CW messages) for Ins.
+      // dupe_flag.
+      SendMessageKey(state, key_ins);
       code = field_exit::message_queued;
     } else if (ShiftMessageKeyIndex(key) != 0) {
-      // EditMessage (CW messages) for that message
+      EditMessage(state, key);
       code = field_exit::moved;
     } else if (IsTimingKey(key)) {
-      // TimingKey (speed and weighting keys)
+      TimingKey(state.keyer, state.console, static_cast<std::uint8_t>(key >> 8), true);
     } else if (key == AltKey('K')) {
-      // KeyboardSending (CW messages)
+      KeyboardSending(state);
       code = field_exit::keyboard_sending;
     } else if (key == AltKey('H')) {
       ShowHelp(state);
@@ -351,6 +358,7 @@ int CallEditor(LoggerState& state) {
       code = field_exit::moved;
     }
     store();
+    UpdateEntryContact(state);
     if (entry.call_changed && log.next_qso > 1) {
       // ShowCallCompletions (log browsing) with the call
     }

@@ -5,6 +5,7 @@
 
 #include "common/popups.h"
 #include "logger/contest/logger_state.h"
+#include "logger/keyer/keyer_session.h"
 #include "platform/core/file_names.h"
 
 namespace zk {
@@ -86,8 +87,7 @@ HeaderValues HeaderValuesOf(const LoggerState& state) {
   v.cw_enabled = state.cw_enabled;
   v.port_name = state.port_name;
   v.setup_name = state.setup_name;
-  // Acceleration, sidetone, speed, abbreviations and the F1 loop keep their
-  // start values here until the keyer's settings are read.
+  FillKeyerHeaderValues(state, v);
   return v;
 }
 

@@ -12,6 +12,8 @@
 #include "logger/contest/log_file.h"
 #include "logger/contest/logger_state.h"
 #include "logger/contest/time_part.h"
+#include "logger/keyer/keyer_session.h"
+#include "logger/keyer/setup_files.h"
 #include "logger/rules/dupe_check.h"
 #include "logger/rules/multipliers.h"
 #include "logger/rules/rules_context.h"
@@ -128,6 +130,7 @@ void StartLogger(LoggerState& state, const CommandLine& command_line, std::uint6
   screen.SetTextAttr(0x07);
   screen.ClearWindow();
   state.ports = DiscoverPorts();
+  ApplyUserPortSettings(state);
   state.member_capacity = MemberCapacityFor(free_bytes, state.log.log_capacity);
   ResetMults(state.rules.mults, state.log);
 
@@ -157,14 +160,11 @@ void StartLogger(LoggerState& state, const CommandLine& command_line, std::uint6
   state.contest_open = true;
 
   LoadNotebook(state.notebook, state.files.not_name);
-  // LoadDefaultSetup (setup files) with DEFAULT.SET, then the member database.
+  LoadDefaultSetup(state);
   LoadMemberDb(state.rules.members, state.member_capacity);
-  if (state.cw_enabled) {
-    // The keyer's fast tick with the Morse sender is started here.
-  }
-  // The user tick (clock, F1 loop, operating time) is started here.
-  // SelectPortFromRegister (keying port) selects the driver; the name is the header's.
-  state.port_name = PortNameForRegister(state.ports, state.params.cw_port_address);
+  // The ticks (the fast one with the Morse sender only with the hidden
+  // parameter), then the driver and the name of the contest's port.
+  StartKeyer(state);
   DrawStatusHeader(screen, HeaderValuesOf(state));
   ShowStatistics(RulesFor(state));
   ShowHelp(state);

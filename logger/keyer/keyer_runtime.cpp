@@ -28,6 +28,12 @@ DeviceSettings DeviceSettingsFromEnvironment() {
   return settings;
 }
 
+void UseThisMachine(KeyerState& state) {
+  state.calls = &RealSysCalls();
+  state.settings = DeviceSettingsFromEnvironment();
+  state.start_ticker = true;
+}
+
 void RunTick(KeyerState& state, CellScreen& screen, Clock& clock, std::int64_t deadline_ns) {
   bool clock_due = false;
   {
@@ -48,14 +54,16 @@ void InstallKeyerTicks(KeyerState& state, bool cw_enabled, CellScreen& screen, C
   state.start_ns = MonotonicNowNs();
   InstallCrashSafety();
   if (state.exit_hook == 0) state.exit_hook = AddExitHook([&state] { KeyUpForExit(state); });
-  if (cw_enabled) {
+  if (cw_enabled && state.calls != nullptr) {
     std::string message;
     state.tone = OpenToneOutput(state.settings.sidetone, *state.calls, message);
     if (!message.empty()) state.messages.push_back(message);
     state.keyer.speaker.SetOutput(state.tone.get());
   }
-  state.ticker.Start(cw_enabled ? fast_tick_divisor : bios_tick_divisor,
-                     [&state, &screen, &clock](std::int64_t deadline) { RunTick(state, screen, clock, deadline); });
+  if (state.start_ticker) {
+    state.ticker.Start(cw_enabled ? fast_tick_divisor : bios_tick_divisor,
+                       [&state, &screen, &clock](std::int64_t deadline) { RunTick(state, screen, clock, deadline); });
+  }
 }
 
 void RemoveKeyerTicks(KeyerState& state) {

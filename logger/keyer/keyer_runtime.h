@@ -9,6 +9,9 @@ namespace zk {
 
 // Reads the device settings from the environment (ZK_SIDETONE).
 DeviceSettings DeviceSettingsFromEnvironment();
+// The program itself, not a test: the real devices, the settings from the
+// environment and the tick thread.
+void UseThisMachine(KeyerState& state);
 
 // One tick as the tick thread runs it: with CW the fast tick (the sending
 // step or, every 11th tick, the user tick), without it the user tick alone;
@@ -16,8 +19,9 @@ DeviceSettings DeviceSettingsFromEnvironment();
 void RunTick(KeyerState& state, CellScreen& screen, Clock& clock, std::int64_t deadline_ns);
 
 // Start-up: with cw_enabled the sidetone output is opened and the fast tick
-// (200.30 Hz) started, else the user tick alone at the BIOS rate. Crashes and
-// fatal errors key up from here on.
+// (200.30 Hz) started, else the user tick alone at the BIOS rate (the thread
+// only on this machine, see UseThisMachine). Crashes and fatal errors key up
+// from here on.
 void InstallKeyerTicks(KeyerState& state, bool cw_enabled, CellScreen& screen, Clock& clock);
 // Quit: with CW the release of the port, then the ticks stop.
 void RemoveKeyerTicks(KeyerState& state);

@@ -39,8 +39,12 @@ struct KeyerState {
   ShortText<4> prepared_serial;  // the contact number as keyboard sending sends it
   DeviceSettings settings;
 
-  // The system calls the devices use; tests put a recording stand-in here.
-  SysCalls* calls = &RealSysCalls();
+  // The machine's devices and the tick thread are used only once the program
+  // asks for them (UseThisMachine); until then the ports are registers
+  // alone, there is no tone output and the ticks are run by hand. Tests put
+  // a recording stand-in for the system calls here.
+  SysCalls* calls = nullptr;
+  bool start_ticker = false;
   std::int64_t start_ns = 0;  // time 0 of the practice file
   struct OpenDevice {
     std::uint16_t address;

@@ -13,7 +13,7 @@ std::size_t Slot(int k) { return static_cast<std::size_t>(k); }
 // Opens the device of the port whose register is address, once, when CW is on.
 void OpenDeviceFor(KeyerState& state, std::uint16_t address) {
   const PortTables& ports = state.port_tables;
-  if (!state.cw_enabled) return;
+  if (!state.cw_enabled || state.calls == nullptr) return;
   for (const auto& open : state.devices)
     if (open.address == address) return;
   std::string setting;

@@ -85,12 +85,14 @@ class RecordingSysCalls : public SysCalls {
   ssize_t Write(int fd, const void* data, size_t size) override;
   int GetAttr(int fd, termios* attributes) override;
   int SetAttr(int fd, const termios* attributes) override;
+  bool IsSystemConsole(const char* path) override { return console_path == path; }
 
   std::vector<SysCall> calls;
   // errno for the next call of that name ("open", "ioctl", ...) or of an ioctl request.
   std::map<std::string, int> fail_name;
   std::map<unsigned long, int> fail_request;
   unsigned start_cflag = 0;  // what tcgetattr reports
+  std::string console_path;  // the device that counts as the system console
   // Everything written per path, for file-like devices.
   std::map<std::string, std::string> written;
 

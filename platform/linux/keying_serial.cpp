@@ -19,6 +19,10 @@ std::string Reason(const std::string& path, const char* what, int error_number) 
 
 std::unique_ptr<SerialKeyingDevice> SerialKeyingDevice::Open(SysCalls& calls, const std::string& path,
                                                              std::string& error) {
+  if (calls.IsSystemConsole(path.c_str())) {
+    error = path + ": is the system console, not used for keying";
+    return nullptr;
+  }
   const int fd = calls.Open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     error = Reason(path, "cannot open the serial port", errno);

@@ -17,9 +17,11 @@ class SysCalls {
   virtual ssize_t Write(int fd, const void* data, size_t size) = 0;
   virtual int GetAttr(int fd, termios* attributes) = 0;
   virtual int SetAttr(int fd, const termios* attributes) = 0;
+  // True when the device is (one of) the system's console: no keying there.
+  virtual bool IsSystemConsole(const char* path) = 0;
 };
 
-// The real calls; safe to use from a signal handler.
+// The real calls; all but IsSystemConsole are safe in a signal handler.
 SysCalls& RealSysCalls();
 
 }  // namespace zk

@@ -43,6 +43,15 @@ TEST(SerialDevice, OpensWithTheKeyUpAndSafeLineSettings) {
   EXPECT_TRUE(cflag & CS8);
 }
 
+TEST(SerialDevice, TheSystemConsoleIsNeverOpened) {
+  RecordingSysCalls calls;
+  calls.console_path = "/dev/ttyS0";
+  std::string error;
+  EXPECT_FALSE(SerialKeyingDevice::Open(calls, "/dev/ttyS0", error));
+  EXPECT_NE(error.find("system console"), std::string::npos);
+  EXPECT_TRUE(calls.calls.empty());
+}
+
 TEST(SerialDevice, ChangesOnlyTheLinesThatMoveAndKeepsOut2ToItself) {
   RecordingSysCalls calls;
   std::string error;

@@ -43,6 +43,18 @@ inline std::vector<KeyRun> RunUntilEmpty(Keyer& k, int limit = 100000) {
   return runs;
 }
 
+// Runs the engine until the queue is empty and gives every character in the
+// order it left the head of the queue (macros show as what they became).
+inline std::string SentCharacters(Keyer& k, int limit = 200000) {
+  std::string sent;
+  for (int i = 0; i < limit && !k.cw_queue.empty(); ++i) {
+    const std::string before = k.cw_queue.str();
+    SendStep(k);
+    if (k.cw_queue.view() == std::string_view(before).substr(1)) sent += before[0];
+  }
+  return sent;
+}
+
 // Reads runs back as text, with thresholds half-way between the lengths the
 // timing asks for; a word space becomes one blank.
 inline std::string DecodeRuns(const std::vector<KeyRun>& runs, const KeyerTiming& t) {
