@@ -268,11 +268,19 @@ TEST_F(StartupRun, OddTailIsKeptInACopyAndTheOperatorIsTold) {
   EXPECT_EQ(FreeBackupName("TEST"), "TEST.BK1");
 }
 
-TEST_F(StartupRun, ReadOnlyFolderIsFoundBeforeTheFirstContact) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
-  std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+TEST_F(StartupRun, ALogThatCannotBeWrittenIsFoundBeforeTheFirstContact) {
+  // A log that leads nowhere can be written by no one, root included.
+  std::filesystem::create_symlink("no-such-folder/TEST.LOG", "TEST.LOG");
   AnswerStartScreens();
   EXPECT_THROW(Start(), FatalErrorThrown);
+  EXPECT_FALSE(t.state.contest_open);
+  std::filesystem::remove("TEST.LOG");
+  if (::geteuid() != 0) {
+    std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    TestLogger u;
+    u.keys.on_empty = [&] { u.keys.Add(u.popups.Empty() ? key_enter : key_esc); };
+    EXPECT_THROW(StartLogger(u.state, ParseCommandLine({"test"}), 180000), FatalErrorThrown);
+  }
 }
 
 }  // namespace
