@@ -96,8 +96,8 @@ std::string UnknownPrefixText(std::string_view call) {
 }
 
 void UnknownPrefixBeep(LoggerState& state) {
-  // The speaker tone (300 Hz) is sounded here once the keyer's speaker exists.
-  WaitMs(state.console.clock, 500);
+  Clock& clock = state.console.clock;
+  state.keyer.keyer.speaker.Beep(300, 500, clock, clock.MonotonicMs() * 1000000);
 }
 
 void ResolvePrefix(LoggerState& state, int n, bool show_message, ShortText<6>& main_prefix, std::uint8_t& points) {
