@@ -8,10 +8,13 @@
 #include "logger/contest/entry_screen.h"
 #include "logger/contest/logger_state.h"
 #include "logger/contest/time_part.h"
-#include "logger/keyer/keyer_session.h"
-#include "logger/keyer/messages.h"
-#include "logger/keyer/setup_files.h"
-#include "logger/keyer/timing_keys.h"
+#include "logger/rules/dupe_check.h"
+#include "logger/rules/log_browsing.h"
+#include "logger/rules/member_db.h"
+#include "logger/rules/mult_updates.h"
+#include "logger/rules/points_edit.h"
+#include "logger/rules/rules_context.h"
+#include "logger/rules/statistics.h"
 
 namespace zk {
 namespace {
@@ -56,27 +59,27 @@ bool BrowseKey(LoggerState& state, KeyCode key) {
   switch (key) {
     case key_up:
       if (!can_back) return false;
-      // StepBack (log browsing)
+      StepBack(state);
       return true;
     case key_down:
       if (!can_on) return false;
-      // StepOn (log browsing)
+      StepOn(state);
       return true;
     case key_pgup:
       if (!can_back) return false;
-      // PageBack (log browsing)
+      PageBack(state);
       return true;
     case key_pgdn:
       if (!can_on) return false;
-      // PageOn (log browsing)
+      PageOn(state);
       return true;
     case key_ctrl_home:
       if (!can_back) return false;
-      // ScrollToFirst (log browsing)
+      ScrollToFirst(state);
       return true;
     case key_ctrl_end:
       if (!can_on) return false;
-      // ScrollToNew (log browsing)
+      ScrollToNew(state);
       return true;
     default:
       return false;
@@ -116,13 +119,12 @@ int EditNumber(LoggerState& state, int column, int width, ShortText<N>& field, b
       continue;
     }
     if (MessageKeyIndex(key) != 0 || key == key_ins) {
-      field = text;  // the macros read the field as it stands
-      SendMessageKey(state, key);  // Ins runs no duplicate check here
+      // SendMessageKey (CW messages) for this key; Ins runs no duplicate check here.
       code = field_exit::message_queued;
       continue;
     }
     if (IsTimingKey(key)) {
-      TimingKey(state.keyer, state.console, static_cast<std::uint8_t>(key >> 8), true);
+      // TimingKey (speed and weighting keys)
       code = field_exit::keyboard_sending;
       continue;
     }
@@ -155,25 +157,27 @@ int EditNumber(LoggerState& state, int column, int width, ShortText<N>& field, b
         }
         break;
       case key_esc:
-        StopKeying(state);
+        // StopSending (keying port)
         break;
       default:
         if (key == AltKey('I')) {
           ToggleInsertMode(state);
         } else if (key == AltKey('K')) {
-          KeyboardSending(state);
+          // KeyboardSending (CW messages)
           code = field_exit::keyboard_sending;
         } else if (key == AltKey('X')) {
           code = field_exit::quit;
         } else if ((key == AltKey('W') || key == AltFKey(8)) && state.log.IsNewContact()) {
-          // CancelContact (multipliers) for the new contact
+          field = text;
+          entry.call_sent = false;
+          CancelContact(RulesFor(state), state.log.current_qso);
+          text = field.str();  // the serial and member numbers are emptied
           code = field_exit::cancelled;
         }
         break;
     }
   }
   field = text;
-  UpdateEntryContact(state);
   return code;
 }
 
@@ -196,7 +200,7 @@ void ChangeBand(LoggerState& state, int step) {
   QsoLog& log = state.log;
   if (log.IsNewContact()) {
     log.current_band = (log.current_band - 1 + step + band_count) % band_count + 1;
-    // ShowStatistics (statistics window) for the new band
+    ShowStatistics(RulesFor(state));
   } else {
     QsoRecord& r = log.Current();
     const int band = BandIndex(r.band.view());
@@ -218,13 +222,15 @@ int CallEditor(LoggerState& state) {
   EntryState& entry = state.entry;
   QsoLog& log = state.log;
   const int row = entry.entry_row;
-  std::string call = log.Current().call.str();
+  // Browsing moves current_qso away; what was typed stays with this contact.
+  QsoRecord& editing = log.Current();
+  std::string call = editing.call.str();
   int pos = static_cast<int>(call.size()) + 1;
   entry.dupe_flag = false;
   int code = field_exit::none;
   DrawCall(screen, row, call);
 
-  auto store = [&] { log.Current().call = call; };
+  auto store = [&] { editing.call = call; };
   while (code == field_exit::none || code == field_exit::message_queued) {
     code = field_exit::none;
     screen.GotoCell(log_column::call + pos - 1, row);
@@ -267,36 +273,33 @@ int CallEditor(LoggerState& state) {
     } else if (key == ' ') {
       code = field_exit::space;
     } else if (key == key_esc) {
-      StopKeying(state);
+      // StopSending (keying port)
     } else if (key == 4) {
-      SaveDefaultSetup(state);
+      // SaveDefaultSetup (setup files)
     } else if (key == 19) {
-      SaveSetup(state);
+      // SaveSetup (setup files)
     } else if (key == 12) {
-      LoadSetup(state);
+      // LoadSetup (setup files)
     } else if (key == 14) {
       SaveNotebook(state);
     } else if (key == 16) {
-      if (logged) {
-        // EditPoints (log browsing) for the logged contact
-      }
+      if (logged) EditPoints(RulesFor(state), log.current_qso);
     } else if (MessageKeyIndex(key) != 0) {
       store();
-      SendMessageKey(state, key);
+      // SendMessageKey (CW messages) for this function key
       code = field_exit::message_queued;
     } else if (key == key_ins) {
       store();
-      // CheckDupe (duplicates) with the contact's call, band and part into
-      // dupe_flag.
-      SendMessageKey(state, key_ins);
+      entry.dupe_flag = CheckDupe(RulesFor(state), editing.call.view(), editing.band.view(), editing.part);
+      // SendMessageKey (CW messages) for Ins.
       code = field_exit::message_queued;
     } else if (ShiftMessageKeyIndex(key) != 0) {
-      EditMessage(state, key);
+      // EditMessage (CW messages) for that message
       code = field_exit::moved;
     } else if (IsTimingKey(key)) {
-      TimingKey(state.keyer, state.console, static_cast<std::uint8_t>(key >> 8), true);
+      // TimingKey (speed and weighting keys)
     } else if (key == AltKey('K')) {
-      KeyboardSending(state);
+      // KeyboardSending (CW messages)
       code = field_exit::keyboard_sending;
     } else if (key == AltKey('H')) {
       ShowHelp(state);
@@ -316,7 +319,9 @@ int CallEditor(LoggerState& state) {
       code = field_exit::quit;
     } else if (key == AltKey('W') || key == AltFKey(8)) {
       store();
-      // CancelContact (multipliers)
+      entry.call_sent = false;
+      CancelContact(RulesFor(state), log.current_qso);
+      call = editing.call.str();  // a new contact's call is emptied
       code = field_exit::cancelled;
     } else if (key == AltKey('P')) {
       code = field_exit::partial_search;
@@ -342,15 +347,18 @@ int CallEditor(LoggerState& state) {
       call = log.Current().call.str();  // Ctrl+Enter may have filled the new contact's call
       code = field_exit::moved;
     } else if (key == AltKey('D')) {
-      // SearchMemberDb (member database), only while the look-up is on
+      if (state.rules.members.dbase_on) SearchMemberDb(state.console, state.popups, state.rules.members);
     } else if (key == AltKey('B') || key == AltKey('E')) {
-      // FirstPage / LastPage (log browsing)
+      if (key == AltKey('B'))
+        FirstPage(state);
+      else
+        LastPage(state);
       code = field_exit::moved;
     } else if (key == AltKey('3')) {
-      // JumpToContact (log browsing)
+      JumpToContact(state);
       code = field_exit::moved;
     } else if (key == AltKey('S')) {
-      // FindContact (log browsing)
+      FindContact(state);
       code = field_exit::moved;
     } else if (key == key_pgup || key == key_pgdn) {
       if (BrowseKey(state, key)) code = field_exit::redraw;
@@ -358,9 +366,8 @@ int CallEditor(LoggerState& state) {
       code = field_exit::moved;
     }
     store();
-    UpdateEntryContact(state);
     if (entry.call_changed && log.next_qso > 1) {
-      // ShowCallCompletions (log browsing) with the call
+      ShowCallCompletions(RulesFor(state), call);
     }
     entry.call_changed = false;
   }

@@ -11,8 +11,12 @@
 #include "logger/contest/logger_state.h"
 #include "logger/contest/quit.h"
 #include "logger/contest/time_part.h"
-#include "logger/keyer/keyer_session.h"
-#include "logger/keyer/messages.h"
+#include "logger/rules/dupe_check.h"
+#include "logger/rules/member_db.h"
+#include "logger/rules/mult_updates.h"
+#include "logger/rules/multipliers.h"
+#include "logger/rules/rules_context.h"
+#include "logger/rules/statistics.h"
 
 namespace zk {
 namespace {
@@ -131,18 +135,19 @@ bool ProcessCall(LoggerState& state) {
   if (!HasDigit(r.call.view())) WarnCallWithoutDigit(state);
   ResolvePrefix(state, log.current_qso, true, r.mult, r.points);
   if (log.IsNewContact()) {
-    // CheckNewMultPerBand (multipliers) with the contact's mult
+    CheckNewMultPerBand(state.rules.mults, r.mult.view());
     r.band = band_texts[static_cast<std::size_t>(log.current_band)];
   }
   if (log.current_qso > 1) {
-    // CheckDupe (duplicates) with call, band and current_part gives dupe_flag;
-    // when it is no duplicate and the look-up is on, LookupMember (member
-    // database) fills an empty member number and member_nr is drawn again.
+    state.entry.dupe_flag = CheckDupe(RulesFor(state), r.call.view(), r.band.view(), log.current_part);
+    MemberDb& members = state.rules.members;
+    if (!state.entry.dupe_flag && members.dbase_on && !r.call.empty()) {
+      LookupMember(members, log, r.call.view());
+      DrawField(screen, row, log_column::member_nr, 4, r.member_nr.view());
+    }
     if (state.entry.dupe_flag) r.points = 0;
     DrawNumberField(screen, row, log_column::points, r.points);
-    // IsNewMult (multipliers, without registering) tells whether this is a
-    // new multiplier on its band.
-    const bool new_mult = false;
+    const bool new_mult = IsNewMult(state.rules.mults, log, state.prefixes, log.current_qso, false);
     if (new_mult) {
       ShowNewMultNotice(state);
     } else if (log.IsNewContact()) {
@@ -170,13 +175,15 @@ void LogContact(LoggerState& state) {
     log.band_points[band] += r.points;
     DrawField(screen, row, log_column::time_on, 4, r.time_on.view());
   }
-  // LearnMember (member database) when the look-up is on, member_nr is not
-  // empty and the last look-up found nothing.
+  // Learned only when the table does not know this very call: the last
+  // look-up may have been of another call (a duplicate and contact 1 get none).
+  MemberDb& members = state.rules.members;
+  if (members.dbase_on && !r.member_nr.empty() && !MemberNumberOf(members, r.call.view()))
+    LearnMember(members, r.call.view(), r.member_nr.view());
   DrawField(screen, row, log_column::member_nr, 4, r.member_nr.view());
   if (new_contact) {
     ++log.band_qso_count[band];
-    // IsNewMult (multipliers, with registering) registers the multiplier for its band.
-    const bool new_mult = false;
+    const bool new_mult = IsNewMult(state.rules.mults, log, state.prefixes, log.current_qso, true);
     if (!new_mult) r.mult = "";
     // Only the six columns of mult are written: column 58 holds the part.
     if (new_mult) {
@@ -185,17 +192,19 @@ void LogContact(LoggerState& state) {
       screen.PutRun(log_column::mult, row, 6, ' ', screen.TextAttr());
     }
   } else {
-    // RecountMults (multipliers) rebuilds the multipliers over the whole log
-    // and redraws column 52 of the entry line.
+    RecountMults(RulesFor(state), log.current_qso);
   }
   DrawNumberField(screen, row, log_column::points, r.points);
   screen.GotoCell(log_column::points + 1, row);
   screen.NewLine();
   WriteLogRecord(state, log.current_qso);
-  // ShowStatistics (statistics window)
-  SendAfterLogging(state, r);
+  if (entry.log_and_tu) {
+    // SendAfterLogging (CW messages): the call when call_corrected, then message 3.
+  }
   log.current_qso += 1;
   log.next_qso = std::max(log.next_qso, log.current_qso);
+  // Drawn once the counters have moved on, so the panel's contact count holds this contact.
+  ShowStatistics(RulesFor(state));
   entry.entry_row = std::min(entry.entry_row + 1, log_lines);
   entry.call_sent = false;
   entry.call_corrected = false;
@@ -207,17 +216,15 @@ void EntryStep(LoggerState& state) {
   QsoLog& log = state.log;
   CellScreen& screen = state.console.screen;
   SelectLogWindow(screen);
-  ShowKeyerMessages(state);
   if (log.IsNewContact()) StartContact(log);
   DrawEntryLine(state);
-  UpdateEntryContact(state);
   const int code = CallEditor(state);
   QsoRecord& r = log.Current();
   if (code != field_exit::quit && r.call.empty()) return;
   DrawField(screen, state.entry.entry_row, log_column::call, 14, r.call.view());
   if (code != field_exit::enter && code != field_exit::tab && code != field_exit::space) {
     if (code == field_exit::partial_search) {
-      // ShowPartialCallList (multipliers) with the call
+      ShowPartialCallList(RulesFor(state), r.call.view());
     } else if (code == field_exit::quit) {
       QuitProgram(state);
     }

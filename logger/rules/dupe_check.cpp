@@ -45,7 +45,7 @@ std::string NormalizeCall(std::string_view call) {
   return text;
 }
 
-bool CheckDupe(RulesContext& ctx, std::string_view call, std::string_view band, int part) {
+bool CheckDupe(const RulesContext& ctx, std::string_view call, std::string_view band, int part) {
   CellScreen& screen = ctx.console.screen;
   const WindowState before = screen.SaveWindowState();
   bool dupe = false;
@@ -79,7 +79,7 @@ bool CheckDupe(RulesContext& ctx, std::string_view call, std::string_view band, 
   return dupe;
 }
 
-void ShowCallCompletions(RulesContext& ctx, std::string_view text) {
+void ShowCallCompletions(const RulesContext& ctx, std::string_view text) {
   CellScreen& screen = ctx.console.screen;
   const WindowState before = screen.SaveWindowState();
   EnterInfoArea(screen);

@@ -16,9 +16,9 @@ std::string NormalizeCall(std::string_view call);
 // the last earlier contact with the same station; same band and part is a
 // duplicate, drawn light red and marked on the entry line. An empty call
 // matches nothing.
-bool CheckDupe(RulesContext& ctx, std::string_view call, std::string_view band, int part);
+bool CheckDupe(const RulesContext& ctx, std::string_view call, std::string_view band, int part);
 // Lists up to 24 logged calls (the entry line's own contact left out) that
 // begin with the text.
-void ShowCallCompletions(RulesContext& ctx, std::string_view text);
+void ShowCallCompletions(const RulesContext& ctx, std::string_view text);
 
 }  // namespace zk

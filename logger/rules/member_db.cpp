@@ -53,18 +53,22 @@ void LoadMemberDb(MemberDb& db, int capacity) {
   ReadMemberLines(db, *text);
 }
 
-std::string FindMemberNumber(MemberDb& db, std::string_view call) {
+std::optional<std::string> MemberNumberOf(const MemberDb& db, std::string_view call) {
   const std::string key = MemberKey(call);
-  db.member_found = false;
-  std::string number;
+  std::optional<std::string> number;
   // Every entry is looked at: when several match, the last one gives the number.
   for (const MemberRecord& entry : db.member_table) {
     const std::string_view text = entry.view();
-    if (text.substr(0, std::min(text.size(), member_call_width)) != key) continue;
-    db.member_found = true;
-    number = std::string(text.substr(member_call_width));
+    if (text.substr(0, std::min(text.size(), member_call_width)) == key)
+      number = std::string(text.substr(member_call_width));
   }
   return number;
+}
+
+std::string FindMemberNumber(MemberDb& db, std::string_view call) {
+  const std::optional<std::string> number = MemberNumberOf(db, call);
+  db.member_found = number.has_value();
+  return number.value_or("");
 }
 
 void LookupMember(MemberDb& db, QsoLog& log, std::string_view call) {

@@ -2,6 +2,7 @@
 // The member call database: known club stations with their member numbers,
 // kept in a text file of the current folder, one entry a line (the call
 // padded to 14 characters, then the number).
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +38,9 @@ void ReadMemberLines(MemberDb& db, std::string_view text);
 // Empties the table, then reads the file, or creates it empty when missing.
 void LoadMemberDb(MemberDb& db, int capacity = max_member_capacity);
 // The member number of the last entry that begins with the call padded to 14
-// characters ("" when none); sets member_found.
+// characters; nullopt when no entry does.
+std::optional<std::string> MemberNumberOf(const MemberDb& db, std::string_view call);
+// The same as a look-up: "" when nothing matched; sets member_found.
 std::string FindMemberNumber(MemberDb& db, std::string_view call);
 // The look-up of the entry loop: also fills an empty member_nr of a new
 // contact on the entry line (a typed number is never overwritten).

@@ -18,7 +18,7 @@ constexpr int member_nr_column = 45;
 
 }  // namespace
 
-void RecountMults(RulesContext& ctx, int c) {
+void RecountMults(const RulesContext& ctx, int c) {
   RebuildMults(ctx.rules.mults, ctx.log, ctx.prefixes);
   if (c == ctx.log.current_qso && c >= 1 && c < ctx.log.next_qso) {
     const QsoRecord& contact = ctx.log.Slot(c);
@@ -26,7 +26,7 @@ void RecountMults(RulesContext& ctx, int c) {
   }
 }
 
-void CancelContact(RulesContext& ctx, int n) {
+void CancelContact(const RulesContext& ctx, int n) {
   CellScreen& screen = ctx.console.screen;
   QsoRecord& contact = ctx.log.Slot(n);
   contact.points = 0;
@@ -48,7 +48,7 @@ void CancelContact(RulesContext& ctx, int n) {
   ShowStatistics(ctx);
 }
 
-void MultCheck(RulesContext& ctx, int n, std::string_view m, std::string_view t,
+void MultCheck(const RulesContext& ctx, int n, std::string_view m, std::string_view t,
                const std::function<void(int)>& after_step) {
   CellScreen& screen = ctx.console.screen;
   QsoLog& log = ctx.log;

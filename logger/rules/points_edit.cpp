@@ -31,7 +31,7 @@ void InsertModeCursor(CellScreen& screen, bool insert_mode) {
     screen.SetCursorShape(30, 31);
 }
 
-void EditPoints(RulesContext& ctx, int n) {
+void EditPoints(const RulesContext& ctx, int n) {
   CellScreen& screen = ctx.console.screen;
   QsoRecord& contact = ctx.log.Slot(n);
   const int band = BandIndex(contact.band.view());

@@ -46,7 +46,7 @@ std::string PartialLine(const QsoRecord& q) {
 
 }  // namespace
 
-void ShowStatistics(RulesContext& ctx) {
+void ShowStatistics(const RulesContext& ctx) {
   CellScreen& screen = ctx.console.screen;
   const QsoLog& log = ctx.log;
   MultLists& mults = ctx.rules.mults;
@@ -89,7 +89,7 @@ void ShowStatistics(RulesContext& ctx) {
   BackToLogWindow(screen, before);
 }
 
-void ShowPartialCallList(RulesContext& ctx, std::string_view text) {
+void ShowPartialCallList(const RulesContext& ctx, std::string_view text) {
   CellScreen& screen = ctx.console.screen;
   const WindowState before = screen.SaveWindowState();
   EnterInfoArea(screen);

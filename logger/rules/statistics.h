@@ -14,9 +14,9 @@ constexpr std::uint32_t ticks_per_hour = 65535;
 constexpr std::uint32_t ticks_per_minute = 1094;
 
 // Redraws the panel and sets total_mults and total_points.
-void ShowStatistics(RulesContext& ctx);
+void ShowStatistics(const RulesContext& ctx);
 // Earlier contacts whose call contains the text, six a page; Esc at a page
 // stop ends the list.
-void ShowPartialCallList(RulesContext& ctx, std::string_view text);
+void ShowPartialCallList(const RulesContext& ctx, std::string_view text);
 
 }  // namespace zk

@@ -1,0 +1,11 @@
+#pragma once
+// The rules' view of the running logger, taken afresh at each call.
+#include "logger/rules/rules_state.h"
+
+namespace zk {
+
+struct LoggerState;
+
+RulesContext RulesFor(LoggerState& state);
+
+}  // namespace zk
