@@ -8,6 +8,10 @@
 #include "logger/contest/entry_screen.h"
 #include "logger/contest/logger_state.h"
 #include "logger/contest/time_part.h"
+#include "logger/keyer/keyer_session.h"
+#include "logger/keyer/messages.h"
+#include "logger/keyer/setup_files.h"
+#include "logger/keyer/timing_keys.h"
 #include "logger/rules/dupe_check.h"
 #include "logger/rules/log_browsing.h"
 #include "logger/rules/member_db.h"
@@ -119,12 +123,13 @@ int EditNumber(LoggerState& state, int column, int width, ShortText<N>& field, b
       continue;
     }
     if (MessageKeyIndex(key) != 0 || key == key_ins) {
-      // SendMessageKey (CW messages) for this key; Ins runs no duplicate check here.
+      field = text;  // the macros read the field as it stands
+      SendMessageKey(state, key);  // Ins runs no duplicate check here
       code = field_exit::message_queued;
       continue;
     }
     if (IsTimingKey(key)) {
-      // TimingKey (speed and weighting keys)
+      TimingKey(state.keyer, state.console, static_cast<std::uint8_t>(key >> 8), true);
       code = field_exit::keyboard_sending;
       continue;
     }
@@ -157,13 +162,13 @@ int EditNumber(LoggerState& state, int column, int width, ShortText<N>& field, b
         }
         break;
       case key_esc:
-        // StopSending (keying port)
+        StopKeying(state);
         break;
       default:
         if (key == AltKey('I')) {
           ToggleInsertMode(state);
         } else if (key == AltKey('K')) {
-          // KeyboardSending (CW messages)
+          KeyboardSending(state);
           code = field_exit::keyboard_sending;
         } else if (key == AltKey('X')) {
           code = field_exit::quit;
@@ -178,6 +183,7 @@ int EditNumber(LoggerState& state, int column, int width, ShortText<N>& field, b
     }
   }
   field = text;
+  UpdateEntryContact(state);
   return code;
 }
 
@@ -273,33 +279,33 @@ int CallEditor(LoggerState& state) {
     } else if (key == ' ') {
       code = field_exit::space;
     } else if (key == key_esc) {
-      // StopSending (keying port)
+      StopKeying(state);
     } else if (key == 4) {
-      // SaveDefaultSetup (setup files)
+      SaveDefaultSetup(state);
     } else if (key == 19) {
-      // SaveSetup (setup files)
+      SaveSetup(state);
     } else if (key == 12) {
-      // LoadSetup (setup files)
+      LoadSetup(state);
     } else if (key == 14) {
       SaveNotebook(state);
     } else if (key == 16) {
       if (logged) EditPoints(RulesFor(state), log.current_qso);
     } else if (MessageKeyIndex(key) != 0) {
       store();
-      // SendMessageKey (CW messages) for this function key
+      SendMessageKey(state, key);
       code = field_exit::message_queued;
     } else if (key == key_ins) {
       store();
       entry.dupe_flag = CheckDupe(RulesFor(state), editing.call.view(), editing.band.view(), editing.part);
-      // SendMessageKey (CW messages) for Ins.
+      SendMessageKey(state, key_ins);
       code = field_exit::message_queued;
     } else if (ShiftMessageKeyIndex(key) != 0) {
-      // EditMessage (CW messages) for that message
+      EditMessage(state, key);
       code = field_exit::moved;
     } else if (IsTimingKey(key)) {
-      // TimingKey (speed and weighting keys)
+      TimingKey(state.keyer, state.console, static_cast<std::uint8_t>(key >> 8), true);
     } else if (key == AltKey('K')) {
-      // KeyboardSending (CW messages)
+      KeyboardSending(state);
       code = field_exit::keyboard_sending;
     } else if (key == AltKey('H')) {
       ShowHelp(state);
@@ -366,6 +372,7 @@ int CallEditor(LoggerState& state) {
       code = field_exit::moved;
     }
     store();
+    UpdateEntryContact(state);
     if (entry.call_changed && log.next_qso > 1) {
       ShowCallCompletions(RulesFor(state), call);
     }

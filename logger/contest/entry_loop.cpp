@@ -11,6 +11,8 @@
 #include "logger/contest/logger_state.h"
 #include "logger/contest/quit.h"
 #include "logger/contest/time_part.h"
+#include "logger/keyer/keyer_session.h"
+#include "logger/keyer/messages.h"
 #include "logger/rules/dupe_check.h"
 #include "logger/rules/member_db.h"
 #include "logger/rules/mult_updates.h"
@@ -198,9 +200,7 @@ void LogContact(LoggerState& state) {
   screen.GotoCell(log_column::points + 1, row);
   screen.NewLine();
   WriteLogRecord(state, log.current_qso);
-  if (entry.log_and_tu) {
-    // SendAfterLogging (CW messages): the call when call_corrected, then message 3.
-  }
+  SendAfterLogging(state, r);
   log.current_qso += 1;
   log.next_qso = std::max(log.next_qso, log.current_qso);
   // Drawn once the counters have moved on, so the panel's contact count holds this contact.
@@ -216,8 +216,10 @@ void EntryStep(LoggerState& state) {
   QsoLog& log = state.log;
   CellScreen& screen = state.console.screen;
   SelectLogWindow(screen);
+  ShowKeyerMessages(state);
   if (log.IsNewContact()) StartContact(log);
   DrawEntryLine(state);
+  UpdateEntryContact(state);
   const int code = CallEditor(state);
   QsoRecord& r = log.Current();
   if (code != field_exit::quit && r.call.empty()) return;

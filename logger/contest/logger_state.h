@@ -8,6 +8,7 @@
 #include "logger/contest/contest_params.h"
 #include "logger/contest/notebook.h"
 #include "logger/contest/qso_log.h"
+#include "logger/keyer/keyer_state.h"
 #include "logger/keyer/port_discovery.h"
 #include "logger/rules/prefix_table.h"
 #include "logger/rules/rules_state.h"
@@ -78,6 +79,7 @@ struct LoggerState {
   // The keyer, the rules (member database, multipliers) and the notebook add
   // their own state members below.
   Notebook notebook;
+  KeyerState keyer;  // the CW keyer: engine, ticks, ports and sidetone
   RulesState rules;  // member database and multiplier lists
 };
 

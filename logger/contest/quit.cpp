@@ -5,6 +5,7 @@
 #include "logger/contest/entry_screen.h"
 #include "logger/contest/log_file.h"
 #include "logger/contest/logger_state.h"
+#include "logger/keyer/keyer_session.h"
 #include "logger/rules/member_db.h"
 
 namespace zk {
@@ -16,11 +17,8 @@ void SaveContest(LoggerState& state) {
 }
 
 void QuitConfirmed(LoggerState& state) {
-  if (state.cw_enabled) {
-    // StopSending and ReleasePort (keying port); the fast tick is stopped and
-    // the system tick rate given back.
-  }
-  // The user tick (clock, F1 loop, operating time) is stopped here.
+  // With CW the port is released with its key up; then the ticks stop.
+  StopKeyer(state);
   CellScreen& screen = state.console.screen;
   screen.SetWindow(1, 1, screen_cols, screen_rows);
   screen.SetTextAttr(0x07);
