@@ -14,6 +14,7 @@
 #include "logger/keyer/keying_ports.h"
 #include "logger/rules/rate_histogram.h"
 #include "logger/rules/report_exports.h"
+#include "logger/rules/report_print.h"
 
 namespace zk {
 namespace {
@@ -49,6 +50,40 @@ void WriteHeaderValue(CellScreen& screen, int x, int y, std::string_view text) {
   SelectLogWindow(screen);
 }
 
+void PrintLogCommand(LoggerState& state, std::string_view) {
+  const ContestParams& p = state.params;
+  const StationData station{p.own_call.str(),         p.own_member_nr.str(),    p.operator_name.str(),
+                            p.home_address.str(),     p.portable_address.str(), p.category.str()};
+  PrintLog(state.console, state.popups, PrintoutSource{state.log, station, state.rules.mults}, ContestName(state));
+  ShowReportNotice(state.console.screen, notice_row, "Contest log   OK -> " + ContestName(state) + ".FIL !");
+}
+
+void MultCommand(LoggerState& state, std::string_view) {
+  std::vector<std::string> entries;
+  for (const ShortText<6>& m : state.rules.mults.band_mults[static_cast<std::size_t>(state.log.current_band)]) {
+    if (m.empty()) break;
+    entries.push_back(m.str());
+  }
+  ShowMultList(state.console, entries);
+}
+
+void DbaseCommand(LoggerState& state, std::string_view) {
+  MemberDb& members = state.rules.members;
+  members.dbase_on = !members.dbase_on;
+  CellScreen& screen = state.console.screen;
+  // The figure stands in the statistics panel, in the panel's own colours.
+  screen.SetWindow(62, 2, 80, 23);
+  screen.SetTextAttr(0x3F);
+  screen.GotoCell(14, 15);
+  std::string shown = " OFF";
+  if (members.dbase_on) {
+    shown = std::to_string(members.member_count());
+    if (shown.size() < 4) shown.insert(0, 4 - shown.size(), ' ');
+  }
+  screen.Write(shown);
+  SelectLogWindow(screen);
+}
+
 struct CommandRow {
   std::string_view word;
   CommandMatch match;
@@ -61,7 +96,24 @@ const std::array command_table = {
     CommandRow{"QSO/H", CommandMatch::exact,
                [](LoggerState& s, std::string_view) { ShowRateHistogram(s.console, s.popups, s.log); }},
     CommandRow{"ADIF", CommandMatch::exact, ExportAdifCommand},
+    CommandRow{"MULT", CommandMatch::exact, MultCommand},
+    CommandRow{"CQCQ", CommandMatch::prefix,
+               [](LoggerState& s, std::string_view t) { LoopCommand(s.keyer, s.console.screen, t); }},
+    CommandRow{"COM", CommandMatch::first_three,
+               [](LoggerState& s, std::string_view t) { PortCommand(s.keyer, s.console.screen, t, true); }},
+    CommandRow{"LPT", CommandMatch::first_three,
+               [](LoggerState& s, std::string_view t) { PortCommand(s.keyer, s.console.screen, t, false); }},
+    CommandRow{"RTS", CommandMatch::exact,
+               [](LoggerState& s, std::string_view) { RtsCommand(s.keyer, s.console.screen); }},
+    CommandRow{"ABBREV", CommandMatch::exact,
+               [](LoggerState& s, std::string_view) { AbbreviationCommand(s.keyer, s.console.screen); }},
+    CommandRow{"SOUND", CommandMatch::prefix,
+               [](LoggerState& s, std::string_view t) { SoundCommand(s.keyer, s.console.screen, t); }},
+    CommandRow{"QRQ", CommandMatch::prefix,
+               [](LoggerState& s, std::string_view t) { AccelerationCommand(s.keyer, s.console.screen, t); }},
     CommandRow{"HELP", CommandMatch::exact, HelpCommand},
+    CommandRow{"PRINTLOG", CommandMatch::exact, PrintLogCommand},
+    CommandRow{"DBASE", CommandMatch::exact, DbaseCommand},
     CommandRow{"LOG/RES", CommandMatch::exact, ResultFileCommand},
     CommandRow{"MEM", CommandMatch::exact, MemoryCommand},
 };

@@ -9,6 +9,7 @@
 #include "logger/keyer/keying_ports.h"
 #include "logger/contest/startup.h"
 #include "logger/rules/report_exports.h"
+#include "logger/rules/report_print.h"
 #include "platform/core/fatal.h"
 #include "platform/fake/fixed_clock.h"
 #include "platform/fake/recording_devices.h"
@@ -133,10 +134,12 @@ struct CommandRun {
   FixedClock clock{DateTime{2026, 3, 7, 14, 5, 30, 0, 6}};
   Console console{screen, keys, clock};
   PopupStack popups{screen};
+  RecordingSysCalls calls;
   LoggerState state{console, popups};
 
   explicit CommandRun(std::string_view contest = "TEST") {
     InitLog(state.log, 100);
+    state.keyer.calls = &calls;
     SetContestName(state, contest);
     state.params.own_call = "YU7ZZ";
     for (int i = 0; i < 3; ++i) test::Add(state.log, {});
@@ -176,6 +179,57 @@ TEST(RunCommand, TextsThatAreNoCommand) {
     EXPECT_FALSE(RunCommand(run.state, text)) << text;
   EXPECT_TRUE(run.screen.Cells() == before);
   EXPECT_FALSE(FileExists("TEST.ADI"));
+}
+
+TEST(RunCommand, MultListsTheCurrentBand) {
+  CommandRun run;
+  run.state.rules.mults.band_mults[4] = test::MultTexts({"OH   ", "DL   ", "9A   "});
+  run.state.rules.mults.band_mults[3] = test::MultTexts({"UA   "});
+  EXPECT_TRUE(RunCommand(run.state, "MULT"));
+  EXPECT_EQ(run.Row(20, 1, 20), "9A   DL   OH    (3) ");
+  run.state.log.current_band = 2;
+  EXPECT_TRUE(RunCommand(run.state, "MULT"));
+  EXPECT_EQ(run.Row(20, 1, 20), " (0)" + std::string(16, ' '));
+}
+
+TEST(RunCommand, DbaseSwitchesTheLookUpAndShowsItInThePanel) {
+  CommandRun run;
+  run.state.rules.members.member_table.resize(12);
+  EXPECT_TRUE(RunCommand(run.state, "DBASE"));
+  EXPECT_FALSE(run.state.rules.members.dbase_on);
+  EXPECT_EQ(run.Row(16, 75, 4), " OFF");
+  EXPECT_TRUE(RunCommand(run.state, "DBASE"));
+  EXPECT_TRUE(run.state.rules.members.dbase_on);
+  EXPECT_EQ(run.Row(16, 75, 4), "  12");
+  EXPECT_EQ(run.screen.TextAttr(), 0x2F);
+}
+
+TEST(RunCommand, PrintLogWritesTheFilAndSaysSo) {
+  CommandRun run;
+  run.keys.Type("IC-706\rDIPOLE\r30\r");
+  EXPECT_TRUE(RunCommand(run.state, "PRINTLOG"));
+  const StationData station{"YU7ZZ", "", "", "", "", ""};
+  EXPECT_EQ(ReadWholeFile("TEST.FIL"),
+            LogPrintout(PrintoutSource{run.state.log, station, run.state.rules.mults}, {"IC-706", "DIPOLE", 30},
+                        run.clock.Now()));
+  EXPECT_EQ(run.Row(20, 14, 32), " CONTEST LOG   OK -> TEST.FIL ! ");
+}
+
+TEST(RunCommand, KeyerWordsAreCommandsEvenWhenRefused) {
+  CommandRun run;
+  EXPECT_TRUE(RunCommand(run.state, "COMX"));
+  EXPECT_EQ(run.Row(25, 3, 27), "  No COMXon this machine...");
+  EXPECT_TRUE(RunCommand(run.state, "LPT1"));
+  EXPECT_EQ(run.Row(25, 3, 27), "  No LPT1on this machine...") << "a machine without ports";
+  EXPECT_TRUE(RunCommand(run.state, "CQCQ5"));
+  EXPECT_EQ(run.state.keyer.keyer.loop.interval, 90);
+  EXPECT_TRUE(RunCommand(run.state, "SOUND700"));
+  EXPECT_EQ(run.state.keyer.keyer.sidetone.frequency, 700);
+  EXPECT_TRUE(RunCommand(run.state, "QRQ10"));
+  EXPECT_EQ(run.state.keyer.keyer.settings.acceleration, 10);
+  EXPECT_TRUE(RunCommand(run.state, "ABBREV"));
+  EXPECT_FALSE(run.state.keyer.keyer.abbreviation);
+  EXPECT_TRUE(RunCommand(run.state, "RTS"));
 }
 
 TEST(RunCommand, ViewersWaitForTheirKeys) {
