@@ -218,6 +218,9 @@ void NotebookWindow(Console& console, PopupStack& popups, Notebook& notebook, Qs
         if (notebook.note_count >= notebook_capacity) {
           // The table is full: the last note counts as filled, no further one is made.
           notebook.next_note = notebook_capacity + 1;
+          const WindowState inside = screen.SaveWindowState();
+          ShowReportNotice(screen, 20, "Note-book full (350 notes)");
+          screen.RestoreWindowState(inside);
           break;
         }
         screen.GotoCell(1, notebook.note_row);

@@ -49,6 +49,7 @@ struct WindowRun {
   FixedClock clock;
   std::array<Cell, screen_cells> seen{};
   int cursor_col = 0, cursor_row = 0;
+  bool notice_stays = false;
 
   void Run(Notebook& notebook, QsoLog& log, KeyCode last = key_esc) {
     keys.on_empty = [this, last] {
@@ -63,7 +64,9 @@ struct WindowRun {
     const auto before = screen.Cells();
     NotebookWindow(console, popups, notebook, log);
     EXPECT_TRUE(popups.Empty());
-    EXPECT_TRUE(screen.Cells() == before) << "both windows give back the screen";
+    // Both windows give back the screen; a notice on row 20 stays, as notices do.
+    for (int i = 0; i < screen_cells; ++i)
+      if (i / screen_cols != 19 || !notice_stays) EXPECT_TRUE(screen.At(i) == before[static_cast<std::size_t>(i)]) << i;
     EXPECT_EQ(screen.TextAttr() & 0x70, 0x20) << "green background afterwards";
   }
   // Absolute screen place of a note line's field: the notebook's inside starts at column 34, row 3.
@@ -231,14 +234,18 @@ TEST(NotebookWindow, TheLastSlotIsFilledButNoFurtherNoteIsMade) {
   Notebook notebook = NotebookOf(349);
   QsoLog log = LogWith(0);
   WindowRun run;
+  run.notice_stays = true;
   run.keys.Type("last\t\tr\r");
   run.Run(notebook, log);
   EXPECT_EQ(notebook.Slot(350).call, "LAST");
   EXPECT_EQ(notebook.next_note, 351);
   EXPECT_EQ(notebook.note_count, 350);
   EXPECT_EQ(NotebookBytes(notebook).size(), 350u * 40);
+  EXPECT_EQ(Cells(run.seen, 14, 20, 28), " NOTE-BOOK FULL (350 NOTES) ");
+  EXPECT_EQ(run.cursor_row, 7) << "back on the call of note 350";
 
   WindowRun again;
+  again.notice_stays = true;
   again.keys.Add(key_down);
   again.keys.Type("\t\tmore\r");
   again.Run(notebook, log);
