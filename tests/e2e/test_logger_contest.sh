@@ -155,6 +155,24 @@ e2e_wait_gone "GMT-DATE-PART"
 row_has 17 "  11                     40  599 599"
 row_has 16 "  10 "
 e2e_expect_eq "$(sed -n 7p "$E2E_WORK/TEST.PAR" | tr -d '\r')" "$port" "the port chosen in the form"
+
+# Up to contact 10, its call corrected, Enter through to NRR and Enter there:
+# record 10 is written again, every other byte of the file stays.
+cp "$log" "$E2E_TMP/before.log"
+e2e_keys Up
+e2e_keys BSpace
+e2e_type X
+e2e_keys Enter Enter Enter Enter
+e2e_wait_for "OK10AX"
+for ((i = 0; i < 100; i++)); do
+  cmp -s "$log" "$E2E_TMP/before.log" || break
+  sleep 0.05
+done
+e2e_expect_eq "$(stat -c %s "$log")" 630 "TEST.LOG size after the edit"
+e2e_expect_eq "$(cmp -l "$log" "$E2E_TMP/before.log" | awk '$1 <= 567 || $1 > 630' | wc -l)" 0 "bytes outside record 10"
+e2e_expect_eq "$(field_at "$log" $((9 * 63 + 21)))" "OK10AX" "call of record 10"
+e2e_expect_eq "$(field_at "$log" $((9 * 63 + 12)))" "$(field_at "$E2E_TMP/before.log" $((9 * 63 + 12)))" "time of record 10"
+e2e_pass "an edited contact rewrites its own record only"
 e2e_keys M-x
 e2e_wait_for "Are you sure"
 e2e_keys Enter
