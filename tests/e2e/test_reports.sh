@@ -155,11 +155,16 @@ e2e_keys Escape
 e2e_wait_for "GMT-DATE-PART"
 e2e_keys Enter Enter Enter
 e2e_wait_gone "GMT-DATE-PART"
+# The entry line shows logged contact 4 while the note is copied.
+e2e_keys Up
+sleep 0.2
 e2e_keys M-n
 e2e_wait_for "CALL LATER"
 e2e_keys Up C-j
 e2e_wait_gone "NOTEBOOK HELP"
-row_has 14 "OH2BH"
+row_has 13 "DL2QQ"
+e2e_keys Down
+e2e_wait_for "OH2BH          20"
 row_has 14 "0007"
 e2e_pass "notebook loaded at start-up, Ctrl+Enter fills the new contact"
 e2e_keys BSpace BSpace BSpace BSpace BSpace
