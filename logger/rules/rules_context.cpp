@@ -4,18 +4,22 @@
 #include <atomic>
 
 #include "logger/contest/logger_state.h"
+#include "logger/keyer/messages.h"
 
 namespace zk {
 
 RulesContext RulesFor(LoggerState& state) {
   // The user tick counts the operating time while the foreground reads it.
   const std::int32_t ticks = std::atomic_ref<std::int32_t>(state.params.operating_ticks).load(std::memory_order_relaxed);
-  // DuplicateWarning (CW messages) becomes the last member once the keyer offers it.
-  return RulesContext{state.console,         state.popups,
-                      state.log,             state.rules,
-                      state.prefixes,        state.entry.entry_row,
-                      static_cast<std::uint32_t>(std::max(ticks, 0)), state.entry.insert_mode,
-                      {}};
+  return RulesContext{state.console,
+                      state.popups,
+                      state.log,
+                      state.rules,
+                      state.prefixes,
+                      state.entry.entry_row,
+                      static_cast<std::uint32_t>(std::max(ticks, 0)),
+                      state.entry.insert_mode,
+                      [&state] { DuplicateWarning(state); }};
 }
 
 }  // namespace zk

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "logger/contest/quit.h"
+#include "logger/keyer/cw_engine.h"
 #include "logger/rules/member_db.h"
 #include "logger_run_fixture.h"
 
@@ -23,6 +24,21 @@ TEST_F(EntryRules, ADuplicateIsFlaggedAndLoggedWithoutPoints) {
   EXPECT_EQ(screen.At(6, 23).attr, 0x1C);
   EXPECT_EQ(Row(12, 15, 26), "DL1ABC/P \xDB\xDB\xDB");
   EXPECT_EQ(screen.At(15, 12).attr, 0x2C);
+
+  // With something being sent, a duplicate replaces it by the warning.
+  Keyer& keyer = state.keyer.keyer;
+  keyer.cw_messages = &state.params.cw_messages;
+  state.params.cw_messages[8] = "QSO B4";
+  ReplaceQueue(keyer, "CQ TEST");
+  Type("DL1ABC ");
+  EXPECT_EQ(keyer.cw_queue.str(), "  EEE QSO B4");
+  EXPECT_TRUE(state.entry.dupe_flag);
+  // The loop starts again in the call field, which clears the flag; Ins checks again.
+  ReplaceQueue(keyer, "");
+  Press({key_ins});
+  EXPECT_TRUE(state.entry.dupe_flag);
+  keys.Add({key_backspace, key_backspace, key_backspace, key_backspace, key_backspace, key_backspace});
+  Run();
 
   Press({AltKey('2')});  // part 2
   Type("DL1ABC 4\r");
