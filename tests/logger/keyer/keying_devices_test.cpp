@@ -5,6 +5,11 @@
 #include <linux/ppdev.h>
 #include <sys/ioctl.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstring>
 
 #include "platform/fake/recording_devices.h"
@@ -113,6 +118,44 @@ TEST(SerialDevice, ClosingAndCrashingBothDropTheLines) {
   calls.calls.clear();
   RunSafetyActions();  // the closed device is gone from the crash path
   EXPECT_TRUE(calls.calls.empty());
+}
+
+// Writes what the key-up action asks for into a pipe the parent reads.
+struct PipeCalls : RecordingSysCalls {
+  explicit PipeCalls(int fd) : pipe_fd(fd) {}
+  int Ioctl(int, unsigned long request, void* arg) override {
+    const unsigned char value = *static_cast<unsigned char*>(arg);
+    const unsigned char report[2] = {static_cast<unsigned char>(request == PPWCONTROL), value};
+    return ::write(pipe_fd, report, 2) == 2 ? 0 : -1;
+  }
+  int pipe_fd;
+};
+
+TEST(CrashSafety, ACrashPutsTheKeyUpAndStillEndsTheProcess) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(fds[0]);
+    const rlimit no_core{0, 0};
+    ::setrlimit(RLIMIT_CORE, &no_core);  // the crash leaves no core file behind
+    static PipeCalls calls(fds[1]);
+    AddSafetyAction(calls, SafetyAction::parport_control, 7, 0x0C);
+    InstallCrashSafety();
+    ::raise(SIGSEGV);
+    ::_exit(0);  // not reached: the crash goes on to its default end
+  }
+  ::close(fds[1]);
+  unsigned char report[2] = {0, 0};
+  const ssize_t n = ::read(fds[0], report, 2);
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_EQ(n, 2);
+  EXPECT_EQ(report[0], 1);      // PPWCONTROL
+  EXPECT_EQ(report[1], 0x0C);   // SELECT IN set: key up
+  EXPECT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGSEGV);
 }
 
 TEST(ParportDevice, ClaimsAndWritesTheKeyUpControlImage) {

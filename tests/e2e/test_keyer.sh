@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# The keyer in the running logger with the practice keying device: the
+# function-key messages with their macros, Escape, the F1 loop, the speed
+# keys, and setups saved and loaded; without the hidden parameter nothing is keyed.
+source "$SOURCE_DIR/tests/e2e/lib.sh"
+
+cp "$SOURCE_DIR/tests/data/logger/ZKVCTY.DAT" "$E2E_WORK/"
+# A contest keying through COM1 (register 3FCh = 1020).
+{
+  printf '%s\r\n' Q9ZZ 42 Kari "Gata 1" Hytta "SOSB" 1020
+  printf '%s\r\n' "CQ TEST Q9ZZ Q9ZZ" "" "TU Q9ZZ" "Q9ZZ" "" "QRZ? Q9ZZ" "RST?" "?" "SRI QSO B4 " "%1 %2 %342" "" ""
+  printf '%s\r\n' 0
+} > "$E2E_WORK/TEST.PAR"
+practice="$E2E_WORK/PRACTICE.TXT"
+
+row_has() {  # row text
+  e2e_row "$1" | grep -qF -- "$2" || e2e_fail "row $1 does not show '$2'"
+}
+
+# Reads the practice file's lines from line $1 on back as text, with the
+# thresholds of 54 WPM (dot 3 steps, dash 11, spaces 5, 14 and 19 steps of 5 ms).
+decode_from() {
+  tail -n +"$1" "$practice" | awk '
+    BEGIN {
+      split("A .- B -... C -.-. D -.. E . F ..-. G --. H .... I .. J .--- K -.- L .-.. M -- N -. O --- " \
+            "P .--. Q --.- R .-. S ... T - U ..- V ...- W .-- X -..- Y -.-- Z --.. 1 .---- 2 ..--- " \
+            "3 ...-- 4 ....- 5 ..... 6 -.... 7 --... 8 ---.. 9 ----. 0 ----- / -..-. ? ..--.. = --..--", t, " ")
+      for (i = 1; i < length(t); i += 2) morse[t[i + 1]] = t[i]
+    }
+    function flush() { if (sym != "") { out = out ((sym in morse) ? morse[sym] : "#"); sym = "" } }
+    $2 == "DOWN" {
+      if (up != "") { gap = ($1 - up) * 1000; if (gap > 47) flush(); if (gap > 86) out = out " " }
+      down = $1
+    }
+    $2 == "UP" && down != "" { sym = sym ((($1 - down) * 1000 > 35) ? "-" : "."); up = $1; down = "" }
+    END { flush(); print out }'
+}
+lines() { [ -f "$practice" ] && wc -l < "$practice" || echo 0; }
+# Waits until the practice file has not grown for half a second and ends key-up.
+wait_sent() {
+  local last=-1 now i
+  for ((i = 0; i < 400; i++)); do
+    now=$(lines)
+    if [ "$now" == "$last" ] && tail -n1 "$practice" | grep -q ' UP$'; then return 0; fi
+    last=$now
+    sleep 0.5
+  done
+  e2e_fail "the practice file kept growing"
+}
+to_entry_line() {
+  e2e_wait_for "...any key..."
+  e2e_keys Enter
+  for ((i = 0; i < 60; i++)); do
+    e2e_screen | grep -qF "GMT-DATE-PART" && break
+    e2e_keys Escape
+    sleep 0.1
+  done
+  e2e_wait_for "GMT-DATE-PART"
+  e2e_keys Enter Enter Enter
+  e2e_wait_gone "GMT-DATE-PART"
+}
+
+e2e_start env ZK_COM1=practice ZK_SIDETONE=none "$BUILD_DIR/logger" TEST ZYKB
+to_entry_line
+row_has 7 "PORT CW   :   COM1"
+row_has 6 "CW SPEED  :  22 WPM"
+e2e_keys C-Right
+e2e_wait_for "CW SPEED  :  24 WPM"
+# Each speed key empties the keyboard buffer: one key at a time.
+for speed in 34 44 54; do
+  e2e_keys C-PPage
+  e2e_wait_for "CW SPEED  :  $speed WPM"
+done
+e2e_pass "speed keys in the header"
+
+start=$(($(lines) + 1))
+e2e_keys F1
+wait_sent
+e2e_expect_eq "$(decode_from "$start")" "CQ TEST Q9ZZ Q9ZZ" "F1 as keyed"
+e2e_pass "F1"
+
+e2e_type q1abc
+start=$(($(lines) + 1))
+e2e_keys F10
+wait_sent
+# %1 %2 %3 and the member number: the call, 5NN and contact 1 as TT1 followed by 42.
+e2e_expect_eq "$(decode_from "$start")" "Q1ABC 5NN TT142" "F10 with its macros"
+e2e_pass "F10 with the macros from the entry line"
+
+e2e_keys F1
+sleep 0.6
+e2e_keys Escape
+sleep 0.3
+stopped=$(lines)
+tail -n1 "$practice" | grep -q ' UP$' || e2e_fail "the key is not up after Escape"
+sleep 1
+e2e_expect_eq "$(lines)" "$stopped" "practice file lines after Escape"
+e2e_pass "Escape stops at once"
+
+# The call field still holds Q1ABC: empty it, then the loop with 1 s.
+e2e_keys BSpace BSpace BSpace BSpace BSpace
+e2e_type CQCQ1
+e2e_keys Enter
+e2e_wait_for "F1 LOOP   :  ON 1 sec."
+start=$(($(lines) + 1))
+sleep 6
+e2e_type CQCQ
+e2e_keys Enter
+e2e_wait_for "F1 LOOP   :  OFF"
+wait_sent
+looped=$(decode_from "$start")
+case "$looped" in
+  "CQ TEST Q9ZZ Q9ZZ CQ TEST Q9ZZ Q9ZZ"*) ;;
+  *) e2e_fail "the loop sent '$looped'" ;;
+esac
+# The pause between two calls: interval + 1 user ticks (19 / 18.21 s).
+pause=$(tail -n +"$start" "$practice" | awk '
+  $2 == "DOWN" && up != "" && ($1 - up) > gap { gap = $1 - up }
+  $2 == "UP" { up = $1 }
+  END { printf "%d", gap * 1000 }')
+[ "$pause" -ge 1000 ] && [ "$pause" -le 1200 ] || e2e_fail "pause between loop calls ${pause} ms"
+e2e_pass "CQCQ repeats F1 with its pause (${pause} ms)"
+
+e2e_keys C-d
+e2e_wait_for "START SETUP SAVED -> DEFAULT.SET"
+sed -n 1p "$E2E_WORK/DEFAULT.SET" | grep -q $'^54\r$' || e2e_fail "DEFAULT.SET speed line"
+e2e_keys C-s
+e2e_wait_for " SAVE SETUP "
+e2e_type ab
+e2e_keys Enter
+e2e_wait_gone " SAVE SETUP "
+[ -f "$E2E_WORK/AB.SET" ] || e2e_fail "no AB.SET"
+e2e_keys C-Left
+e2e_wait_for "CW SPEED  :  52 WPM"
+e2e_keys C-l
+e2e_wait_for " LOAD SETUP "
+e2e_keys b Enter
+e2e_wait_gone " LOAD SETUP "
+row_has 8 "S E T U P :   DEFAULT.SET"
+row_has 6 "CW SPEED  :  54 WPM"
+e2e_keys C-Left
+e2e_wait_for "CW SPEED  :  52 WPM"
+e2e_keys C-l
+e2e_wait_for " LOAD SETUP "
+e2e_keys a Enter
+e2e_wait_gone " LOAD SETUP "
+row_has 8 "S E T U P :   AB.SET"
+row_has 6 "CW SPEED  :  54 WPM"
+e2e_pass "setups saved with Ctrl-D and Ctrl-S load back"
+
+e2e_keys M-x
+e2e_wait_for "Are you sure"
+e2e_keys y
+e2e_expect_eq "$(e2e_wait_exit)" 0 "exit code"
+tail -n1 "$practice" | grep -q ' UP$' || e2e_fail "the key is not up after quit"
+e2e_pass "quit with the key up"
+
+# Without the hidden parameter: nothing is opened, nothing keyed.
+rm -f "$practice"
+e2e_start env ZK_COM1=practice ZK_SIDETONE=none "$BUILD_DIR/logger" TEST
+to_entry_line
+row_has 7 "PORT CW   :   DISABLED"
+e2e_keys F1
+sleep 1
+[ -f "$practice" ] && e2e_fail "a keying device was opened without the hidden parameter"
+e2e_keys M-x
+e2e_wait_for "Are you sure"
+e2e_keys y
+e2e_expect_eq "$(e2e_wait_exit)" 0 "exit code"
+e2e_pass "without the hidden parameter nothing is keyed"
