@@ -76,8 +76,9 @@ void ShowStatistics(const RulesContext& ctx) {
     if (b == log.current_band) ToggleBar(screen, 2, row, panel_line_width, current_band_mask);
   }
 
+  // Past the first hour of operating the rate per hour, before it the plain count.
   const int logged = log.next_qso - 1;
-  const std::string rate = ticks >= 65536 ? FormatReal(logged / (static_cast<double>(ticks) / ticks_per_hour), 5, 1)
+  const std::string rate = ticks > ticks_per_hour ? FormatReal(logged / (static_cast<double>(ticks) / ticks_per_hour), 5, 1)
                                           : NumberText(logged, 5);
   PutPanel(screen, 13, 16, rate);
   PutPanel(screen, 10, 13, NumberText(total_mults, 3) + " " + NumberText(total_points, 5));
