@@ -254,7 +254,9 @@ TEST_F(EntryLoop, EditingALoggedContactRewritesOnlyItsRecord) {
   const std::string after = ReadBytes("TEST.LOG");
   ASSERT_EQ(after.size(), before.size());
   for (int n = 1; n <= 10; ++n)
-    if (n != 3) EXPECT_EQ(FileRecord(n), before.substr(static_cast<std::size_t>(n - 1) * 63, 63)) << n;
+    if (n != 3) {
+      EXPECT_EQ(FileRecord(n), before.substr(static_cast<std::size_t>(n - 1) * 63, 63)) << n;
+    }
   const QsoRecord r3 = QsoRecord::Decode(reinterpret_cast<const std::uint8_t*>(after.data()) + 2 * 63);
   EXPECT_EQ(r3.call, "K3AX");
   EXPECT_EQ(r3.nr_rcvd, "055");

@@ -66,7 +66,9 @@ struct WindowRun {
     EXPECT_TRUE(popups.Empty());
     // Both windows give back the screen; a notice on row 20 stays, as notices do.
     for (int i = 0; i < screen_cells; ++i)
-      if (i / screen_cols != 19 || !notice_stays) EXPECT_TRUE(screen.At(i) == before[static_cast<std::size_t>(i)]) << i;
+      if (i / screen_cols != 19 || !notice_stays) {
+        EXPECT_TRUE(screen.At(i) == before[static_cast<std::size_t>(i)]) << i;
+      }
     EXPECT_EQ(screen.TextAttr() & 0x70, 0x20) << "green background afterwards";
   }
   // Absolute screen place of a note line's field: the notebook's inside starts at column 34, row 3.

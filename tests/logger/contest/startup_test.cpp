@@ -36,7 +36,9 @@ TEST(Startup, CommandLine) {
   for (const Case& c : cases) {
     const CommandLine cl = ParseCommandLine(c.args);
     EXPECT_EQ(cl.contest_name.has_value(), c.name != nullptr);
-    if (c.name) EXPECT_EQ(*cl.contest_name, c.name);
+    if (c.name) {
+      EXPECT_EQ(*cl.contest_name, c.name);
+    }
     EXPECT_EQ(cl.cw_enabled, c.cw) << (c.name ? c.name : "-");
     EXPECT_EQ(!cl.refusal.empty(), c.refused) << (c.name ? c.name : "-");
   }
@@ -140,10 +142,14 @@ TEST_F(StartupFolder, ReopenedLogShowsItsEnd) {
     EXPECT_EQ(u.state.entry.entry_row, c.entry_row) << c.contacts;
     EXPECT_EQ(u.state.log.current_qso, c.contacts + 1);
     EXPECT_EQ(u.LogLine(1).substr(3, 4), c.first_line) << c.contacts;
-    if (c.last_contact_line) EXPECT_EQ(u.LogLine(c.last_line).substr(3, 4), c.last_contact_line) << c.contacts;
+    if (c.last_contact_line) {
+      EXPECT_EQ(u.LogLine(c.last_line).substr(3, 4), c.last_contact_line) << c.contacts;
+    }
     EXPECT_EQ(u.LogLine(c.entry_row).substr(3, 4), QsoNumberText(c.contacts + 1)) << c.contacts;
     EXPECT_EQ(u.LogLine(c.entry_row).substr(8, 4), "    ");
-    if (c.entry_row < 9) EXPECT_EQ(u.LogLine(c.entry_row + 1), std::string(59, ' ')) << c.contacts;
+    if (c.entry_row < 9) {
+      EXPECT_EQ(u.LogLine(c.entry_row + 1), std::string(59, ' ')) << c.contacts;
+    }
   }
 }
 
