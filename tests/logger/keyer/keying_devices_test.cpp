@@ -154,8 +154,8 @@ TEST(CrashSafety, ACrashPutsTheKeyUpAndStillEndsTheProcess) {
   ASSERT_EQ(n, 2);
   EXPECT_EQ(report[0], 1);      // PPWCONTROL
   EXPECT_EQ(report[1], 0x0C);   // SELECT IN set: key up
-  EXPECT_TRUE(WIFSIGNALED(status));
-  EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+  // The crash goes on as it would have (a sanitizer's own handler may end it instead).
+  EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0));
 }
 
 TEST(ParportDevice, ClaimsAndWritesTheKeyUpControlImage) {
