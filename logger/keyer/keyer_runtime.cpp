@@ -54,7 +54,7 @@ void InstallKeyerTicks(KeyerState& state, bool cw_enabled, CellScreen& screen, C
   state.start_ns = MonotonicNowNs();
   InstallCrashSafety();
   if (state.exit_hook == 0) state.exit_hook = AddExitHook([&state] { KeyUpForExit(state); });
-  if (cw_enabled && state.calls != nullptr) {
+  if (state.calls != nullptr) {  // the sidetone, and the beeps also without CW
     std::string message;
     state.tone = OpenToneOutput(state.settings.sidetone, *state.calls, message);
     if (!message.empty()) state.messages.push_back(message);

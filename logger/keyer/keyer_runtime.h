@@ -18,10 +18,10 @@ void UseThisMachine(KeyerState& state);
 // the lines and the tone follow outside the lock, and a due clock is posted.
 void RunTick(KeyerState& state, CellScreen& screen, Clock& clock, std::int64_t deadline_ns);
 
-// Start-up: with cw_enabled the sidetone output is opened and the fast tick
-// (200.30 Hz) started, else the user tick alone at the BIOS rate (the thread
-// only on this machine, see UseThisMachine). Crashes and fatal errors key up
-// from here on.
+// Start-up: the tone output is opened (sidetone and beeps); with cw_enabled
+// the fast tick (200.30 Hz) runs, else the user tick alone at the BIOS rate
+// (the thread and the devices only on this machine, see UseThisMachine).
+// Crashes and fatal errors key up from here on.
 void InstallKeyerTicks(KeyerState& state, bool cw_enabled, CellScreen& screen, Clock& clock);
 // Quit: with CW the release of the port, then the ticks stop.
 void RemoveKeyerTicks(KeyerState& state);
