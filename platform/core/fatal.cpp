@@ -51,6 +51,16 @@ void RunExitHooks() {
   for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) it->run();
 }
 
+void RunExitHooksAfterCrash() {
+  // A crash may strike while the hook list is being changed: never wait for its lock.
+  std::unique_lock lock(HookMutex(), std::try_to_lock);
+  if (!lock.owns_lock()) return;
+  std::vector<Hook> hooks;
+  hooks.swap(Hooks());
+  lock.unlock();
+  for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) it->run();
+}
+
 std::string FatalLine(int error_number, std::string_view what) {
   std::string line = "Runtime error " + std::to_string(error_number);
   if (error_number > 0) line += " (" + std::string(std::strerror(error_number)) + ")";

@@ -13,6 +13,8 @@ namespace zk {
 int AddExitHook(std::function<void()> hook);
 void RemoveExitHook(int handle);
 void RunExitHooks();
+// The same from a crash signal handler: gives up instead of waiting for a lock.
+void RunExitHooksAfterCrash();
 
 [[noreturn]] void FatalError(int error_number, std::string_view what);
 

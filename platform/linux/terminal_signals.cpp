@@ -24,7 +24,7 @@ constexpr std::array<int, 5> crash_signals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, S
 std::array<struct sigaction, crash_signals.size()> previous_crash_actions;
 
 void OnCrash(int signal_number) {
-  RunExitHooks();
+  RunExitHooksAfterCrash();
   for (std::size_t i = 0; i < crash_signals.size(); ++i) {
     if (crash_signals[i] == signal_number) sigaction(signal_number, &previous_crash_actions[i], nullptr);
   }
