@@ -3,6 +3,8 @@
 namespace zk {
 
 std::vector<std::string_view> SplitLines(std::string_view text) {
+  // A Ctrl-Z ends a DOS text file; nothing behind it belongs to the text.
+  if (const std::size_t eof = text.find('\x1A'); eof != std::string_view::npos) text = text.substr(0, eof);
   std::vector<std::string_view> lines;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');

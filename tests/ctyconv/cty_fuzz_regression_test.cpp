@@ -30,5 +30,15 @@ TEST(CtyFuzzRegression, NoCtrlZReachesTheNewFile) {
   }
 }
 
+TEST(CtyFuzzRegression, CtrlZEndsTheText) {
+  const std::string text = CountryLine("Testland:", "EU:", "TL:") + "\r\n    TA,TB;\r\n";
+  const DateTime date{1998, 3, 5, 12, 0, 0, 0, 4};
+  const CtyConversion plain = ConvertCtyDat(text, date);
+  const CtyConversion dos = ConvertCtyDat(text + "\x1A" + "garbage that is no country\r\n", date);
+  ASSERT_TRUE(plain.output);
+  ASSERT_TRUE(dos.output);
+  EXPECT_EQ(*dos.output, *plain.output);
+}
+
 }  // namespace
 }  // namespace zk
