@@ -4,7 +4,8 @@ namespace zk {
 
 std::uint32_t TicksSinceMidnight(const DateTime& t) {
   const std::uint64_t centis = ((t.hour * 60ULL + t.minute) * 60ULL + t.second) * 100ULL + t.hundredths;
-  return static_cast<std::uint32_t>(centis * 1193182ULL / (65536ULL * 100ULL));
+  // The BIOS day has 0x1800B0 ticks; its count starts again at midnight.
+  return static_cast<std::uint32_t>(centis * 0x1800B0ULL / 8640000ULL);
 }
 
 // Howard Hinnant's well-known civil calendar arithmetic.

@@ -5,8 +5,10 @@ namespace zk {
 FixedClock::FixedClock(DateTime start) { SetNow(start); }
 
 DateTime FixedClock::Now() {
-  const std::int64_t days = epoch_ms_ / 86400000;
-  const std::int64_t in_day = epoch_ms_ % 86400000;
+  // Floor division, so times before 1970 come out right too.
+  std::int64_t days = epoch_ms_ / 86400000;
+  if (epoch_ms_ % 86400000 < 0) --days;
+  const std::int64_t in_day = epoch_ms_ - days * 86400000;
   DateTime t;
   CivilFromDays(days, t.year, t.month, t.day);
   t.hour = static_cast<int>(in_day / 3600000);
