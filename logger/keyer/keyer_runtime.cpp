@@ -10,14 +10,17 @@
 namespace zk {
 namespace {
 
-// The way out of a fatal error: no tick runs any more, the key goes up and
-// the tone stops before the program ends.
+// The way out of a fatal error or a crash: the lines go down at once, then,
+// when nothing can be left waiting (no crash, and the tick lock free so the
+// tick thread is not inside a step), the orderly release with no tick left.
 void KeyUpForExit(KeyerState& state) {
+  RunSafetyActions();
+  if (CrashInProgress() || !state.tick_lock.try_lock()) return;
+  state.tick_lock.unlock();
   state.ticker.Stop();
   if (state.cw_enabled) ReleaseAtQuit(state);
   state.keyer.speaker.NoSound();
   FlushKeying(state);
-  RunSafetyActions();
 }
 
 }  // namespace

@@ -58,7 +58,10 @@ void RunOne(Slot& slot) {
   }
 }
 
+std::atomic<bool> crash_in_progress{false};
+
 void OnCrash(int signal_number) {
+  crash_in_progress.store(true);
   RunSafetyActions();
   for (std::size_t i = 0; i < crash_signals.size(); ++i)
     if (crash_signals[i] == signal_number) sigaction(signal_number, &previous_actions[i], nullptr);
@@ -97,6 +100,8 @@ void RemoveSafetyAction(int slot) {
 void RunSafetyActions() {
   for (Slot& slot : slots) RunOne(slot);
 }
+
+bool CrashInProgress() { return crash_in_progress.load(); }
 
 void InstallCrashSafety() {
   static std::once_flag once;

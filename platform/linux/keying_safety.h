@@ -25,5 +25,8 @@ void RunSafetyActions();
 // Makes crashes (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT) run the actions
 // first and then end as they would have. Installed once.
 void InstallCrashSafety();
+// True once a crash signal has been caught: what runs after it (exit hooks
+// from another crash handler) must not wait for anything.
+bool CrashInProgress();
 
 }  // namespace zk

@@ -18,6 +18,7 @@ TickLock::TickLock() {
 
 TickLock::~TickLock() { pthread_mutex_destroy(&mutex_); }
 void TickLock::lock() { pthread_mutex_lock(&mutex_); }
+bool TickLock::try_lock() { return pthread_mutex_trylock(&mutex_) == 0; }
 void TickLock::unlock() { pthread_mutex_unlock(&mutex_); }
 
 std::int64_t TickOffsetNs(std::int64_t n, std::uint32_t divisor) {

@@ -20,6 +20,7 @@ class TickLock {
   TickLock(const TickLock&) = delete;
   TickLock& operator=(const TickLock&) = delete;
   void lock();
+  bool try_lock();
   void unlock();
 
  private:
