@@ -98,6 +98,8 @@ int main(int argc, char** argv) {
     state.rules.members.member_table.emplace_back(PadRight(calls[static_cast<std::size_t>(i) * 7 % calls.size()], 14) +
                                                    std::to_string(i % 10000));
 
+  // A call the table knows, for the look-up that finds its entry.
+  const std::string known_call = calls[100 * 7 % calls.size()];
   std::vector<double> resolve, recount, dupe, stats, lookup_miss, lookup_hit;
   ShortText<6> prefix;
   std::uint8_t points = 0;
@@ -122,13 +124,14 @@ int main(int argc, char** argv) {
     LookupMember(state.rules.members, state.log, "Q9QQQ");
     lookup_miss.push_back(Ns(Stopwatch::now() - t0));
     t0 = Stopwatch::now();
-    LookupMember(state.rules.members, state.log, state.rules.members.member_table[100].view().substr(0, 6));
+    LookupMember(state.rules.members, state.log, known_call);
     lookup_hit.push_back(Ns(Stopwatch::now() - t0));
   }
   int mults = 0;
   for (int b = 1; b <= band_count; ++b) mults += state.rules.mults.BandMultCount(b);
   std::printf("country file: %d prefixes; log: %d contacts, %d multipliers; member table: %d entries\n",
               state.prefixes.prefix_count(), state.log.LoggedCount(), mults, state.rules.members.member_count());
+  std::printf("look-up of %s: %s\n", known_call.c_str(), state.rules.members.member_found ? "found" : "not found");
   Report("resolve_prefix_per_call", resolve, max_log_capacity);
   Report("recount_mults_2000_contacts", recount, 1);
   Report("check_dupe_2000_contacts", dupe, 1);
