@@ -10,6 +10,7 @@ constexpr std::uint8_t needed_mark = 0x01;  // CP437 smiley: the prefix is still
 constexpr std::uint8_t full_block = 0xDB;
 constexpr std::uint8_t worked_attr = 0x1F;
 constexpr std::uint8_t dupe_attr = 0x1C;
+constexpr int worked_line_column = 6;
 constexpr int dupe_mark_column = 14;
 constexpr std::size_t dupe_mark_width = 11;  // call and blocks end at column 25
 constexpr int completion_first_column = 3;
@@ -67,8 +68,11 @@ bool CheckDupe(const RulesContext& ctx, std::string_view call, std::string_view 
     // A band text that names no band has no line of its own in the panel.
     const int row = BandIndex(earlier.band.view());
     if (row == 0) continue;
+    // A later match writes over an earlier one's line, blanked first so that
+    // no tail of a longer earlier line stays behind.
     screen.SetTextAttr(same ? dupe_attr : worked_attr);
-    WriteClipped(screen, 6, row, WorkedLine(earlier));
+    screen.PutRun(worked_line_column, row, screen.WindowWidth() - worked_line_column + 1, ' ', worked_attr);
+    WriteClipped(screen, worked_line_column, row, WorkedLine(earlier));
   }
   BackToLogWindow(screen, before);
   if (dupe) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "logger/rules/rules_screen.h"
 #include "rules_fixture.h"
 
 namespace zk {
@@ -88,6 +89,14 @@ TEST_F(DupeTest, OnlyContactsBeforeTheEntryLineAreCompared) {
   log.current_qso = log.next_qso;
   EXPECT_FALSE(Check("OK1EE", 4, 2));
   EXPECT_EQ(Row(23, 6, 9), "   6");
+}
+
+TEST_F(DupeTest, AShorterLaterLineLeavesNothingOfTheEarlierOne) {
+  // The first contact's line ends in "DL    (1)"; the second one, with no
+  // multiplier and part 2, is shorter and must not keep the first one's tail.
+  Add("DL1ABC", 4, 2);
+  EXPECT_FALSE(Check("DL1ABC", 4, 3));
+  EXPECT_EQ(Row(23, 1, 61), PadRight(" 20     2  05.03.98 1200 DL1ABC 599 599001  1  (2)", 61));
 }
 
 TEST_F(DupeTest, BandLinesShowWhereThePrefixIsStillNeeded) {
