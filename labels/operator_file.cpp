@@ -1,5 +1,7 @@
 #include "labels/operator_file.h"
 
+#include <algorithm>
+
 #include "common/text_utils.h"
 #include "common/widgets.h"
 #include "labels/line_input.h"
@@ -171,7 +173,12 @@ void ChooseOperator(LabelState& state, LabelIo& io) {
   screen.GotoCell(6, last + 2);
   screen.Write(std::string(1, letters[last + 1]) + ".  NEW FILE... ");
 
-  const std::uint8_t choice = PickFromList(io.console, 5, 1, 21, last + 2, state.last_operator_choice, 0x40, letters);
+  // The files may have changed since the last pick: a start row below the
+  // list would hide the bar, so it starts on the new-file row instead. After
+  // an Esc (255) the list starts on its first row, as the pick list does.
+  int start = state.last_operator_choice;
+  if (start != 255 && start > last + 1) start = last + 1;
+  const std::uint8_t choice = PickFromList(io.console, 5, 1, 21, last + 2, start, 0x40, letters);
   state.last_operator_choice = choice;
   if (choice == 255 || choice > last) {
     io.popups.ClosePopup();

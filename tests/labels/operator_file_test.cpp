@@ -144,6 +144,31 @@ TEST_F(OperatorTest, PickListOffersEveryFileAndANewOne) {
   EXPECT_EQ(rig.Text(31, 22, 10), "TX   :  R2");
 }
 
+TEST_F(OperatorTest, BarStaysInsideTheListWhenFilesWereRemoved) {
+  test::WriteBytes("AAA.USR", "K1A\r\n");
+  test::WriteBytes("BBB.USR", "K2B\r\n");
+  test::WriteBytes("CCC.USR", "K3C\r\n");
+  ScanNames(state.operator_files, "USR");
+  rig.keys.Add({'c', key_enter});
+  ChooseOperator(state, rig.io);
+  ASSERT_EQ(state.last_operator_choice, 2);
+
+  std::filesystem::remove("BBB.USR");
+  std::filesystem::remove("CCC.USR");
+  ScanNames(state.operator_files, "USR");
+  Then([this] {
+    // One name and the new-file row; the bar stands on the last row of the list.
+    EXPECT_EQ(rig.Text(60, 4, 16), "B.  NEW FILE... ");
+    EXPECT_EQ(rig.Attr(64, 4), 0x0F ^ 0x40);
+    EXPECT_EQ(rig.screen.At(64, 5).attr, rig.screen.At(63, 5).attr);  // the bottom frame is untouched
+    rig.keys.Add('a');
+    rig.keys.Add(key_enter);
+  });
+  ChooseOperator(state, rig.io);
+  EXPECT_EQ(state.operator_info.call, "K1A");
+  EXPECT_TRUE(rig.popups.Empty());
+}
+
 TEST_F(OperatorTest, TwentyTwoFilesShowTwentyOneAndFitTheScreen) {
   for (char c = 'A'; c <= 'V'; ++c) test::WriteBytes(std::string("OP") + c + ".USR", "K1" + std::string(1, c) + "\r\n");
   ScanNames(state.operator_files, "USR");
