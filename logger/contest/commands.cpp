@@ -20,6 +20,7 @@ namespace zk {
 namespace {
 
 constexpr int notice_row = 20;
+constexpr std::size_t port_field_width = 8;
 
 std::string ContestName(const LoggerState& state) { return state.files.contest_name.str(); }
 
@@ -252,7 +253,11 @@ void PortCommand(KeyerState& keyer, CellScreen& screen, std::string_view text, b
   }
   if (com) SelectCom(keyer, digit[0] - '0');
   else SelectLpt(keyer, digit[0] - '0');
-  WriteHeaderValue(screen, 19, 7, text);
+  // The port field is eight columns wide ("COM1" and four blanks); the blanks
+  // clear what a longer text such as "DISABLED" or "COM1X" left there.
+  std::string shown(text);
+  if (shown.size() < port_field_width) shown.resize(port_field_width, ' ');
+  WriteHeaderValue(screen, 19, 7, shown);
 }
 
 void RtsCommand(KeyerState& keyer, CellScreen& screen) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "logger/contest/entry_screen.h"
 #include "logger/contest/logger_state.h"
 #include "logger/keyer/keying_drivers.h"
 #include "logger/keyer/keying_ports.h"
@@ -325,6 +326,19 @@ TEST(KeyerCommands, Com1WhileKeyingLpt1) {
   EXPECT_EQ(run.k.cw_port_address, run.lpt1);
   EXPECT_EQ(run.k.driver, &lpt_driver);
   EXPECT_EQ(run.Header(19, 7, 4), "LPT1");
+}
+
+TEST(KeyerCommands, PortNameClearsTheLongerTextBeforeIt) {
+  KeyerRun run;
+  SelectHeaderArea(run.screen);
+  run.screen.GotoCell(19, 7);
+  run.screen.Write("DISABLED");
+  PortCommand(run.keyer, run.screen, "COM1", true);
+  EXPECT_EQ(run.Header(19, 7, 9), "COM1     ");
+  PortCommand(run.keyer, run.screen, "COM1X", true);
+  EXPECT_EQ(run.Header(19, 7, 9), "COM1X    ");
+  PortCommand(run.keyer, run.screen, "LPT1", false);
+  EXPECT_EQ(run.Header(19, 7, 9), "LPT1     ");
 }
 
 TEST(KeyerCommands, RtsAbbreviationSidetoneAndAcceleration) {
