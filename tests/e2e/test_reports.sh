@@ -74,6 +74,17 @@ command_word QRQ12
 e2e_wait_for "ACCELER.  :   12 WPM"
 e2e_pass "keyer words rewrite the header"
 
+command_word DBASE
+e2e_wait_for "DBASE SIZE   OFF"
+command_word DBASE
+e2e_wait_for "DBASE SIZE     0"
+command_word TIME
+e2e_wait_for "GMT-DATE-PART"
+e2e_keys Escape
+e2e_wait_gone "GMT-DATE-PART"
+row_has 14 "   5         "
+e2e_pass "DBASE in the statistics panel, TIME"
+
 command_word "QSO/H"
 e2e_wait_for "QSOs in HOUR"
 e2e_keys x
