@@ -27,6 +27,25 @@ std::uint64_t FreeMemoryBytes() {
   return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(page_size);
 }
 
+// The system clock, with every pause showing the screen first as waiting for
+// a key does: a notice drawn just before a beep stands while the beep sounds.
+class ShowingClock : public zk::Clock {
+ public:
+  ShowingClock(zk::Clock& clock, zk::Terminal& terminal) : clock_(clock), terminal_(terminal) {}
+  zk::DateTime Now() override { return clock_.Now(); }
+  void SetNow(const zk::DateTime& t) override { clock_.SetNow(t); }
+  void SleepMs(std::uint32_t ms) override {
+    terminal_.Screen().ApplyPosted();
+    terminal_.Render();
+    clock_.SleepMs(ms);
+  }
+  std::int64_t MonotonicMs() override { return clock_.MonotonicMs(); }
+
+ private:
+  zk::Clock& clock_;
+  zk::Terminal& terminal_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,7 +65,8 @@ int main(int argc, char** argv) {
   Terminal terminal(screen);
   terminal.Start();
   TerminalKeyboard keyboard(terminal);
-  SystemClock clock;
+  SystemClock system_clock;
+  ShowingClock clock(system_clock, terminal);
   Console console{screen, keyboard, clock};
   PopupStack popups(screen);
   LoggerState state(console, popups);
