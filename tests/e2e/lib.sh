@@ -50,8 +50,14 @@ E2E_TARGET="main"
 
 e2e_tmux() { tmux -L "$E2E_SERVER" "$@"; }
 
+# Every start gets a server of its own: a server whose last session just ended
+# is still shutting down and must not be asked for the next one.
+E2E_SERVERS=()
 e2e_cleanup() {
-  tmux -L "$E2E_SERVER" kill-server >/dev/null 2>&1 || true
+  local server
+  for server in "${E2E_SERVERS[@]}"; do
+    tmux -L "$server" kill-server >/dev/null 2>&1 || true
+  done
   rm -rf "$E2E_TMP"
 }
 trap e2e_cleanup EXIT
@@ -66,9 +72,11 @@ sh -c 'echo $$ > "$0"; exec "$@"' "$E2E_TMP/pid" "$@"
 echo $? > "$E2E_TMP/exit_code.part" && mv "$E2E_TMP/exit_code.part" "$E2E_TMP/exit_code"
 exec sleep 100000
 EOF
-  if e2e_tmux has-session -t "$E2E_TARGET" 2>/dev/null; then
-    e2e_tmux kill-session -t "$E2E_TARGET"
+  if [ ${#E2E_SERVERS[@]} -gt 0 ]; then
+    e2e_tmux kill-server >/dev/null 2>&1 || true
   fi
+  E2E_SERVER="e2e-$$-$RANDOM-${#E2E_SERVERS[@]}"
+  E2E_SERVERS+=("$E2E_SERVER")
   e2e_tmux -f /dev/null start-server \; \
     set -s escape-time 10 \; set -s extended-keys on \; \
     set -g status off \; set -g remain-on-exit on \; \
