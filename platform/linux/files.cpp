@@ -196,13 +196,28 @@ void WriteAt(std::string_view name, std::uint64_t offset, std::string_view bytes
   const std::string target = NameForWriting(name);
   const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) Fail("cannot open", target);
-  if (::lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || ::lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0) {
     const int err = errno;
     ::close(fd);
     errno = err;
     Fail("cannot seek", target);
   }
-  WriteAll(fd, bytes, target);
+  // A write that fails half-way (a full disk) is cut back, so the file never
+  // ends in a partial record.
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno;
+      if (static_cast<std::uint64_t>(st.st_size) < offset + done) (void)::ftruncate(fd, st.st_size);
+      ::close(fd);
+      errno = err;
+      Fail("cannot write", target);
+    }
+    done += static_cast<std::size_t>(n);
+  }
   SyncAndClose(fd, target);
 }
 
