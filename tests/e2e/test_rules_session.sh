@@ -121,7 +121,7 @@ wait_cells 15 5 8 "   6"
 e2e_row 20 | grep -qF "new multipl." && e2e_fail "a second DL station on 20 m announced as a multiplier"
 row_has 14 "DK2XY          20  599 599     77   1       1"
 
-# Part 2: the same station on 20 m is no duplicate; its member number comes
+# Contest part 2: the same station on 20 m is no duplicate; its member number comes
 # from the last matching line of the member file.
 e2e_keys M-2
 wait_cells 15 59 59 2
