@@ -231,6 +231,7 @@ int CallEditor(LoggerState& state) {
   // Browsing moves current_qso away; what was typed stays with this contact.
   QsoRecord& editing = log.Current();
   std::string call = editing.call.str();
+  entry.call_before_edit = call;
   int pos = static_cast<int>(call.size()) + 1;
   entry.dupe_flag = false;
   int code = field_exit::none;

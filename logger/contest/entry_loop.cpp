@@ -130,7 +130,9 @@ bool ProcessCall(LoggerState& state) {
   DrawField(screen, row, log_column::member_nr, 4, r.member_nr.view());
   DrawField(screen, row, log_column::band, 3, r.band.view());
   if (was_command) {
-    r.call = "";
+    // A command typed over a logged contact's call must not cost that contact its call.
+    r.call = log.IsNewContact() ? std::string() : state.entry.call_before_edit;
+    DrawField(screen, row, log_column::call, 14, r.call.view());
     return false;
   }
 

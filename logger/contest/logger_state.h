@@ -51,6 +51,7 @@ struct EntryState {
   bool call_corrected = false;
   bool log_and_tu = false;
   bool call_changed = false;
+  std::string call_before_edit;  // a logged contact's call when its editing began
 };
 
 struct LoggerState {

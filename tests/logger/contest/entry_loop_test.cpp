@@ -361,3 +361,19 @@ TEST_F(EntryLoop, ALogThatCannotBeReadEndsThroughTheFatalPath) {
 
 }  // namespace
 }  // namespace zk
+
+namespace zk {
+namespace {
+
+TEST_F(EntryLoop, ACommandTypedOverALoggedCallKeepsThatCall) {
+  Logged(3);
+  t.keys.Add(key_up);
+  for (int i = 0; i < 4; ++i) t.keys.Add(key_backspace);
+  t.keys.Type("MEM\r");
+  Run();
+  EXPECT_EQ(state.log.Slot(3).call, "K3AA");
+  EXPECT_EQ(state.log.next_qso, 4);
+}
+
+}  // namespace
+}  // namespace zk
