@@ -1,7 +1,5 @@
 #include "logger/contest/time_part.h"
 
-#include <time.h>
-
 #include <charconv>
 
 #include "common/popups.h"
@@ -10,6 +8,7 @@
 #include "logger/contest/logger_state.h"
 #include "logger/contest/text_lines.h"
 #include "platform/linux/files.h"
+#include "platform/linux/system_clock.h"
 
 namespace zk {
 namespace {
@@ -55,34 +54,6 @@ std::string UtcTimeText(Clock& clock) {
 std::string UtcDateText(Clock& clock) {
   const DateTime t = clock.Now();
   return TwoDigits(t.day) + TwoDigits(t.month) + TwoDigits(t.year);
-}
-
-std::int64_t DateTimeToMs(const DateTime& t) {
-  return DaysFromCivil(t.year, t.month, t.day) * ms_per_day +
-         ((t.hour * 60LL + t.minute) * 60LL + t.second) * 1000 + t.hundredths * 10LL;
-}
-
-DateTime MsToDateTime(std::int64_t ms) {
-  std::int64_t days = ms / ms_per_day;
-  std::int64_t in_day = ms % ms_per_day;
-  if (in_day < 0) {
-    in_day += ms_per_day;
-    --days;
-  }
-  DateTime t;
-  CivilFromDays(days, t.year, t.month, t.day);
-  t.hour = static_cast<int>(in_day / 3600000);
-  t.minute = static_cast<int>(in_day / 60000 % 60);
-  t.second = static_cast<int>(in_day / 1000 % 60);
-  t.hundredths = static_cast<int>(in_day / 10 % 100);
-  t.weekday = WeekdayOf(t.year, t.month, t.day);
-  return t;
-}
-
-std::int64_t SystemUtcMs() {
-  timespec ts{};
-  clock_gettime(CLOCK_REALTIME, &ts);
-  return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
 std::string FormatClockOffset(std::int64_t offset_ms) { return std::to_string(offset_ms) + "\r\n"; }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/core/clock.h"
+#include "platform/linux/system_clock.h"
 
 namespace zk {
 
@@ -18,12 +19,6 @@ inline constexpr std::string_view clock_offset_file_name = "ZKVCLOCK.DAT";
 
 std::string UtcTimeText(Clock& clock);  // HHMM
 std::string UtcDateText(Clock& clock);  // DDMMYY
-
-// Milliseconds since 1970-01-01 00:00 of a date and time, and back.
-std::int64_t DateTimeToMs(const DateTime& t);
-DateTime MsToDateTime(std::int64_t ms);
-// The milliseconds of the system's own clock (no offset).
-std::int64_t SystemUtcMs();
 
 // The offset file's text and back; nullopt for anything but one number.
 std::string FormatClockOffset(std::int64_t offset_ms);

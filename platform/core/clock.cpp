@@ -2,6 +2,8 @@
 
 namespace zk {
 
+constexpr std::int64_t ms_per_day = 86400000;
+
 std::uint32_t TicksSinceMidnight(const DateTime& t) {
   const std::uint64_t centis = ((t.hour * 60ULL + t.minute) * 60ULL + t.second) * 100ULL + t.hundredths;
   // The BIOS day has 0x1800B0 ticks; its count starts again at midnight.
@@ -28,6 +30,28 @@ void CivilFromDays(std::int64_t z, int& year, int& month, int& day) {
   day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
   month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
   year = static_cast<int>(yoe + era * 400 + (month <= 2));
+}
+
+std::int64_t DateTimeToMs(const DateTime& t) {
+  return DaysFromCivil(t.year, t.month, t.day) * ms_per_day +
+         ((t.hour * 60LL + t.minute) * 60LL + t.second) * 1000 + t.hundredths * 10LL;
+}
+
+DateTime MsToDateTime(std::int64_t ms) {
+  std::int64_t days = ms / ms_per_day;
+  std::int64_t in_day = ms % ms_per_day;
+  if (in_day < 0) {
+    in_day += ms_per_day;
+    --days;
+  }
+  DateTime t;
+  CivilFromDays(days, t.year, t.month, t.day);
+  t.hour = static_cast<int>(in_day / 3600000);
+  t.minute = static_cast<int>(in_day / 60000 % 60);
+  t.second = static_cast<int>(in_day / 1000 % 60);
+  t.hundredths = static_cast<int>(in_day / 10 % 100);
+  t.weekday = WeekdayOf(t.year, t.month, t.day);
+  return t;
 }
 
 int WeekdayOf(int year, int month, int day) {

@@ -23,6 +23,10 @@ class Clock {
   virtual std::int64_t MonotonicMs() = 0;
 };
 
+// Milliseconds since 1970-01-01 00:00 of a date and time, and back (weekday filled in).
+std::int64_t DateTimeToMs(const DateTime& t);
+DateTime MsToDateTime(std::int64_t ms);
+
 // Ticks since midnight the way the BIOS counts them.
 std::uint32_t TicksSinceMidnight(const DateTime& t);
 // Day of the week for a Gregorian date, 0 = Sunday.

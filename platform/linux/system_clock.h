@@ -5,6 +5,9 @@
 
 namespace zk {
 
+// The milliseconds since 1970 of the system's own clock (no offset).
+std::int64_t SystemUtcMs();
+
 // UTC from the system clock plus the program's own offset.
 class SystemClock : public Clock {
  public:
