@@ -210,3 +210,34 @@ e2e_wait_exit() {
   done
   e2e_fail "the program did not end within ${secs}s"
 }
+
+# Logger steps shared by the logger's tests.
+#   e2e_logger_contest [NAME]   the small country file and a prepared NAME.PAR (TEST
+#                               by default) in $E2E_WORK, so that no form is shown
+#   e2e_logger_past_help        Esc through the start-up help until the time window shows
+#   e2e_logger_to_entry         from the load message through help and time window to the entry line
+e2e_logger_contest() {
+  local name=${1:-TEST} i
+  cp "$SOURCE_DIR/tests/data/logger/ZKVCTY.DAT" "$E2E_WORK/"
+  {
+    printf '%s\r\n' LA1ABC 42 KARI "GATA 1" HYTTA SOSB 890
+    for i in $(seq 12); do printf 'MSG%s\r\n' "$i"; done
+    printf '0\r\n'
+  } >"$E2E_WORK/$name.PAR"
+}
+e2e_logger_past_help() {
+  local i
+  for ((i = 0; i < 60; i++)); do
+    e2e_screen | grep -qF "GMT-DATE-PART" && break
+    e2e_keys Escape
+    sleep 0.1
+  done
+  e2e_wait_for "GMT-DATE-PART"
+}
+e2e_logger_to_entry() {
+  e2e_wait_for "...any key..."
+  e2e_keys Enter
+  e2e_logger_past_help
+  e2e_keys Enter Enter Enter
+  e2e_wait_gone "GMT-DATE-PART"
+}

@@ -47,18 +47,7 @@ wait_sent() {
   done
   e2e_fail "the practice file kept growing"
 }
-to_entry_line() {
-  e2e_wait_for "...any key..."
-  e2e_keys Enter
-  for ((i = 0; i < 60; i++)); do
-    e2e_screen | grep -qF "GMT-DATE-PART" && break
-    e2e_keys Escape
-    sleep 0.1
-  done
-  e2e_wait_for "GMT-DATE-PART"
-  e2e_keys Enter Enter Enter
-  e2e_wait_gone "GMT-DATE-PART"
-}
+to_entry_line() { e2e_logger_to_entry; }
 
 e2e_start env ZK_COM1=practice ZK_SIDETONE=none "$BUILD_DIR/logger" TEST ZYKB
 to_entry_line
@@ -154,6 +143,45 @@ e2e_keys y
 e2e_expect_eq "$(e2e_wait_exit)" 0 "exit code"
 tail -n1 "$practice" | grep -q ' UP$' || e2e_fail "the key is not up after quit"
 e2e_pass "quit with the key up"
+
+# Waits until the practice file's last line reads DOWN (the key is down now).
+wait_key_down() {
+  for ((i = 0; i < 400; i++)); do
+    tail -n1 "$practice" 2>/dev/null | grep -q ' DOWN$' && return 0
+    sleep 0.01
+  done
+  e2e_fail "the key never went down"
+}
+
+# A crash in the middle of a message still leaves the key up.
+for signal in SEGV ABRT; do
+  e2e_start env ZK_COM1=practice ZK_SIDETONE=none "$BUILD_DIR/logger" TEST ZYKB
+  to_entry_line
+  e2e_keys F1
+  wait_key_down
+  kill -"$signal" "$(e2e_program_pid)"
+  code=$(e2e_wait_exit)
+  [ "$code" -ne 0 ] || e2e_fail "SIG$signal ended with exit code 0"
+  tail -n1 "$practice" | grep -q ' UP$' || e2e_fail "the key is not up after SIG$signal"
+  e2e_pass "SIG$signal while the key is down leaves it up"
+done
+
+# A setup with text where a number belongs ends the run with the report, key up.
+printf '22\r\nfast\r\nTRUE\r\nTRUE\r\n500\r\n 1.0000000000E+00\r\n600\r\nFALSE\r\n0\r\n' > "$E2E_WORK/BAD.SET"
+e2e_start env ZK_COM1=practice ZK_SIDETONE=none "$BUILD_DIR/logger" TEST ZYKB
+to_entry_line
+e2e_keys F1
+wait_key_down
+e2e_keys C-l
+e2e_wait_for " LOAD SETUP "
+e2e_wait_for "B.  BAD"  # AB, BAD, DEFAULT
+e2e_keys b Enter
+code=$(e2e_wait_exit)
+[ "$code" -ne 0 ] || e2e_fail "a bad setup ended with exit code 0"
+e2e_wait_for "BAD.SET line 2"
+tail -n1 "$practice" | grep -q ' UP$' || e2e_fail "the key is not up after the bad setup"
+rm -f "$E2E_WORK/BAD.SET"
+e2e_pass "a bad setup file ends the run with the key up"
 
 # Without the hidden parameter: nothing is opened, nothing keyed.
 rm -f "$practice"

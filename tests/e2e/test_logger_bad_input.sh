@@ -26,12 +26,7 @@ write_par() {  # folder, line 7, line 20
 }
 # From the help shown at start-up through the time window to the entry line.
 past_help_and_time() {
-  for ((i = 0; i < 60; i++)); do
-    e2e_screen | grep -qF "GMT-DATE-PART" && break
-    e2e_keys Escape
-    sleep 0.1
-  done
-  e2e_wait_for "GMT-DATE-PART"
+  e2e_logger_past_help
   e2e_keys Enter Enter Enter
   e2e_wait_gone "GMT-DATE-PART"
 }

@@ -3,22 +3,12 @@
 # never the machine's: contacts follow it, and it survives a restart.
 source "$SOURCE_DIR/tests/e2e/lib.sh"
 
-cp "$SOURCE_DIR/tests/data/logger/ZKVCTY.DAT" "$E2E_WORK/"
-{
-  printf '%s\r\n' LA1ABC 42 KARI "GATA 1" HYTTA SOSB 890
-  for i in $(seq 12); do printf 'MSG%s\r\n' "$i"; done
-  printf '0\r\n'
-} >"$E2E_WORK/TEST.PAR"
+e2e_logger_contest
 
 to_time_window() {
   e2e_wait_for "...any key..."
   e2e_keys Enter
-  for ((i = 0; i < 60; i++)); do
-    e2e_screen | grep -qF "GMT-DATE-PART" && break
-    e2e_keys Escape
-    sleep 0.1
-  done
-  e2e_wait_for "GMT-DATE-PART"
+  e2e_logger_past_help
 }
 field_at() {
   local len

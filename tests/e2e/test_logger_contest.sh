@@ -144,11 +144,7 @@ e2e_pass "quit"
 e2e_start "$BUILD_DIR/logger" TEST
 e2e_wait_for "...any key..."
 e2e_keys Enter
-for ((i = 0; i < 60; i++)); do
-  e2e_screen | grep -qF "GMT-DATE-PART" && break
-  e2e_keys Escape
-  sleep 0.1
-done
+e2e_logger_past_help
 e2e_wait_for "PART  :  2"
 e2e_keys Enter Enter Enter
 e2e_wait_gone "GMT-DATE-PART"

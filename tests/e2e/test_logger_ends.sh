@@ -8,25 +8,9 @@ row_has() {  # row text
 }
 # A prepared contest, so that no form is shown.
 prepare_contest() {
-  cp "$SOURCE_DIR/tests/data/logger/ZKVCTY.DAT" "$E2E_WORK/"
-  {
-    printf '%s\r\n' LA1ABC 42 KARI "GATA 1" HYTTA SOSB 890
-    for i in $(seq 12); do printf 'MSG%s\r\n' "$i"; done
-    printf '0\r\n'
-  } >"$E2E_WORK/TEST.PAR"
+  e2e_logger_contest
 }
-to_entry_line() {
-  e2e_wait_for "...any key..."
-  e2e_keys Enter
-  for ((i = 0; i < 60; i++)); do
-    e2e_screen | grep -qF "GMT-DATE-PART" && break
-    e2e_keys Escape
-    sleep 0.1
-  done
-  e2e_wait_for "GMT-DATE-PART"
-  e2e_keys Enter Enter Enter
-  e2e_wait_gone "GMT-DATE-PART"
-}
+to_entry_line() { e2e_logger_to_entry; }
 log_size() { stat -c %s "$E2E_WORK/TEST.LOG" 2>/dev/null || echo 0; }
 log_contact() {  # call serial: returns once the record is in the file
   local before i
