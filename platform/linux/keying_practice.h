@@ -4,6 +4,8 @@
 //   12.345678 DOWN
 // (seconds since the device was opened, then DOWN or UP), so that what was
 // sent can be read back.
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -18,6 +20,11 @@ enum class KeyLine : std::uint8_t {
 };
 
 bool KeyDownIn(KeyLine line, std::uint8_t image);
+
+// One line of the file for a time in microseconds; returns its length.
+// Safe in a signal handler (no library formatting, no memory taken).
+using PracticeLine = std::array<char, 32>;
+std::size_t FormatPracticeLine(std::int64_t us, bool down, PracticeLine& out);
 
 class PracticeKeyingDevice : public KeyingDevice {
  public:
@@ -36,6 +43,8 @@ class PracticeKeyingDevice : public KeyingDevice {
   KeyLine line_;
   std::int64_t start_ns_;
   int down_ = -1;  // the key as last written, -1 before the first
+  // A crash or a fatal end writes the key-up line while the key is down.
+  int safety_slot_ = -1;
 };
 
 }  // namespace zk

@@ -5,11 +5,14 @@
 #include <linux/ppdev.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <time.h>
 
 #include <array>
 #include <atomic>
 #include <cstring>
 #include <mutex>
+
+#include "platform/linux/keying_practice.h"
 
 namespace zk {
 namespace {
@@ -18,6 +21,7 @@ struct Slot {
   std::atomic<SafetyAction> action{SafetyAction::none};
   std::atomic<int> fd{-1};
   std::atomic<std::uint8_t> value{0};
+  std::atomic<std::int64_t> origin_ns{0};
   std::atomic<SysCalls*> calls{nullptr};
 };
 
@@ -53,6 +57,17 @@ void RunOne(Slot& slot) {
       calls->Write(fd, &event, sizeof event);
       break;
     }
+    case SafetyAction::practice_key_up: {
+      if (slot.value.exchange(0) == 0) break;  // the key is up already
+      timespec now{};
+      clock_gettime(CLOCK_MONOTONIC, &now);
+      const std::int64_t now_ns = static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+      const std::int64_t origin = slot.origin_ns.load();
+      PracticeLine line;
+      const std::size_t n = FormatPracticeLine(now_ns > origin ? (now_ns - origin) / 1000 : 0, false, line);
+      calls->Write(fd, line.data(), n);
+      break;
+    }
     case SafetyAction::none:
       break;
   }
@@ -70,7 +85,7 @@ void OnCrash(int signal_number) {
 
 }  // namespace
 
-int AddSafetyAction(SysCalls& calls, SafetyAction action, int fd, std::uint8_t value) {
+int AddSafetyAction(SysCalls& calls, SafetyAction action, int fd, std::uint8_t value, std::int64_t origin_ns) {
   static std::mutex add_mutex;
   std::lock_guard lock(add_mutex);
   for (std::size_t i = 0; i < slots.size(); ++i) {
@@ -79,6 +94,7 @@ int AddSafetyAction(SysCalls& calls, SafetyAction action, int fd, std::uint8_t v
     slot.calls.store(&calls);
     slot.fd.store(fd);
     slot.value.store(value);
+    slot.origin_ns.store(origin_ns);
     slot.action.store(action);
     return static_cast<int>(i);
   }
@@ -87,6 +103,10 @@ int AddSafetyAction(SysCalls& calls, SafetyAction action, int fd, std::uint8_t v
 
 void SetSafetyValue(int slot, std::uint8_t value) {
   if (slot >= 0 && slot < static_cast<int>(slots.size())) slots[static_cast<std::size_t>(slot)].value.store(value);
+}
+
+std::uint8_t SafetyValue(int slot) {
+  return slot >= 0 && slot < static_cast<int>(slots.size()) ? slots[static_cast<std::size_t>(slot)].value.load() : 0;
 }
 
 void RemoveSafetyAction(int slot) {

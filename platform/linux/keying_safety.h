@@ -14,11 +14,15 @@ enum class SafetyAction : std::uint8_t {
   parport_control,   // PPWCONTROL with the stored key-up image
   console_tone_off,  // KIOCSOUND 0
   pcspkr_tone_off,   // an input event with tone 0
+  practice_key_up,   // a key-up line in a practice file, when the key is down
 };
 
-// A slot number, or -1 when the table is full.
-int AddSafetyAction(SysCalls& calls, SafetyAction action, int fd, std::uint8_t value = 0);
+// A slot number, or -1 when the table is full. origin_ns is the monotonic
+// time a practice file counts from.
+int AddSafetyAction(SysCalls& calls, SafetyAction action, int fd, std::uint8_t value = 0,
+                    std::int64_t origin_ns = 0);
 void SetSafetyValue(int slot, std::uint8_t value);
+std::uint8_t SafetyValue(int slot);
 void RemoveSafetyAction(int slot);
 // Runs every action; safe inside a signal handler.
 void RunSafetyActions();

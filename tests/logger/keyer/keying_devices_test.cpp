@@ -216,6 +216,41 @@ TEST(PracticeDevice, WritesEachKeyChangeWithItsTime) {
   EXPECT_NE(lpt->Problem().find(std::strerror(ENOSPC)), std::string::npos);
 }
 
+TEST(PracticeDevice, AFatalEndWritesTheKeyUpOnceWhileTheKeyIsDown) {
+  RecordingSysCalls calls;
+  std::string error;
+  auto device = PracticeKeyingDevice::Open(calls, "PRACTICE.TXT", KeyLine::dtr, 0, error);
+  ASSERT_TRUE(device) << error;
+  device->Apply(0x00, 1000);
+  RunSafetyActions();  // key up: nothing to add
+  EXPECT_EQ(calls.written["PRACTICE.TXT"], "0.000001 UP\n");
+  device->Apply(0x01, 2000000);
+  RunSafetyActions();
+  RunSafetyActions();  // a crash handler and then an exit hook: one line only
+  const std::string& text = calls.written["PRACTICE.TXT"];
+  ASSERT_EQ(text.rfind("0.000001 UP\n0.002000 DOWN\n", 0), 0u) << text;
+  const std::string last = text.substr(std::string("0.000001 UP\n0.002000 DOWN\n").size());
+  EXPECT_TRUE(last.size() > 4 && last.ends_with(" UP\n") && last.find('\n') == last.size() - 1) << text;
+  // The orderly release that follows adds no second key-up; keying goes on after it.
+  const std::string after_fatal = text;  // a copy: the map entry grows
+  device->Apply(0x00, 3000000);
+  device->Apply(0x01, 4000000);
+  EXPECT_EQ(calls.written["PRACTICE.TXT"], after_fatal + "0.004000 DOWN\n");
+}
+
+TEST(PracticeDevice, LineFormat) {
+  const struct {
+    std::int64_t us;
+    bool down;
+    const char* line;
+  } cases[] = {{0, false, "0.000000 UP\n"}, {49930, true, "0.049930 DOWN\n"}, {123456789012, false, "123456.789012 UP\n"}};
+  for (const auto& c : cases) {
+    PracticeLine line;
+    const std::size_t n = FormatPracticeLine(c.us, c.down, line);
+    EXPECT_EQ(std::string(line.data(), n), c.line);
+  }
+}
+
 TEST(KeyingSelect, SettingsChooseTheDevice) {
   RecordingSysCalls calls;
   std::string error;
