@@ -27,8 +27,9 @@ void StartKeyer(LoggerState& state) {
   InstallPortRegisters(ks, state.ports);
   UpdateEntryContact(state);
   InstallKeyerTicks(ks, state.cw_enabled, state.console.screen, state.console.clock);
+  // A device problem found here waits for the entry loop: the start-up
+  // screens drawn after this would cover it.
   state.port_name = SelectPortFromRegister(ks);
-  ShowKeyerMessages(state);
 }
 
 void StopKeyer(LoggerState& state) {
@@ -77,9 +78,17 @@ void ShowKeyerMessages(LoggerState& state) {
   if (messages.empty()) return;
   std::string text;
   for (const std::string& m : messages) text += (text.empty() ? "" : " / ") + m;
+  // Rows 24 and 25 of the information area hold a device path and its
+  // reason; the window's last cell stays free, writing it would scroll.
+  constexpr int first_column = 3, last_column = 61, first_row = 24, last_row = 25;
+  constexpr std::size_t room = (last_column - first_column + 1) * (last_row - first_row + 1) - 1;
   CellScreen& screen = state.console.screen;
   const WindowState before = screen.SaveWindowState();
-  ShowBottomMessage(screen, 61, text);
+  screen.SetWindow(first_column, first_row, last_column, last_row);
+  screen.SetTextBackground(6);
+  screen.SetTextColor(15);
+  screen.ClearWindow();
+  screen.Write(text.substr(0, room));
   screen.RestoreWindowState(before);
 }
 

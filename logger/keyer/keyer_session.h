@@ -11,7 +11,7 @@ struct HeaderValues;
 // (only for the program on this machine, see UseThisMachine).
 void ApplyUserPortSettings(LoggerState& state);
 // The ticks (fast with CW, else the user tick alone), then the driver and
-// name of the contest's port; shows any device problem.
+// name of the contest's port; a device problem is kept for ShowKeyerMessages.
 void StartKeyer(LoggerState& state);
 // Quit: with CW the port released with its key up; the ticks stop; the port
 // and the operating time are back in the contest parameters.
@@ -25,7 +25,7 @@ void UpdateEntryContact(LoggerState& state);
 void FillKeyerHeaderValues(const LoggerState& state, HeaderValues& values);
 // The whole status header again, then the log window.
 void RedrawKeyerHeader(LoggerState& state);
-// Device problems not yet shown, on row 25.
+// Device problems not yet shown, on rows 24 and 25.
 void ShowKeyerMessages(LoggerState& state);
 
 }  // namespace zk

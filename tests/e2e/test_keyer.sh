@@ -183,6 +183,26 @@ tail -n1 "$practice" | grep -q ' UP$' || e2e_fail "the key is not up after the b
 rm -f "$E2E_WORK/BAD.SET"
 e2e_pass "a bad setup file ends the run with the key up"
 
+# A keying device that cannot be opened is told on rows 24 and 25; the logger goes on.
+e2e_start env ZK_COM1="$E2E_WORK/NO-SUCH-PORT" ZK_SIDETONE=none "$BUILD_DIR/logger" TEST ZYKB
+to_entry_line
+e2e_wait_for "NO-SUCH-PORT"
+told="$(e2e_row 24 | cut -c3-61)$(e2e_row 25 | cut -c3-61)"
+case "$told" in
+  *"/NO-SUCH-PORT: cannot open the serial port ("*"); keying off on this port"*) ;;
+  *) e2e_fail "the device problem reads '$told'" ;;
+esac
+row_has 7 "PORT CW   :   COM1"
+e2e_keys F1
+e2e_type Q1ABC
+e2e_keys Enter
+e2e_wait_for "Q1ABC"
+e2e_keys M-x
+e2e_wait_for "Are you sure"
+e2e_keys y
+e2e_expect_eq "$(e2e_wait_exit)" 0 "exit code"
+e2e_pass "a keying device that cannot be opened is told and the logger goes on"
+
 # Without the hidden parameter: nothing is opened, nothing keyed.
 rm -f "$practice"
 e2e_start env ZK_COM1=practice ZK_SIDETONE=none "$BUILD_DIR/logger" TEST
