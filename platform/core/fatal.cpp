@@ -65,7 +65,19 @@ std::string FatalLine(int error_number, std::string_view what) {
   std::string line = "Runtime error " + std::to_string(error_number);
   if (error_number > 0) line += " (" + std::string(std::strerror(error_number)) + ")";
   line += ": ";
-  line += what;
+  // The text may hold bytes of a file or a name: none may reach the terminal
+  // as a control, so everything but printable ASCII is shown as \xHH.
+  constexpr char hex_digits[] = "0123456789ABCDEF";
+  for (const char c : what) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F) {
+      line += c;
+    } else {
+      line += "\\x";
+      line += hex_digits[byte >> 4];
+      line += hex_digits[byte & 0x0F];
+    }
+  }
   return line;
 }
 

@@ -89,7 +89,9 @@ std::vector<std::string> ListFiles(std::string_view pattern) {
   std::vector<std::string> out;
   for (std::string& n : FolderNames()) {
     struct stat st {};
-    if (MatchesPattern(n, pattern) && ::stat(n.c_str(), &st) == 0 && S_ISREG(st.st_mode)) out.push_back(std::move(n));
+    // A name no other file operation accepts (control bytes) is never offered.
+    if (IsPlainFileName(n) && MatchesPattern(n, pattern) && ::stat(n.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+      out.push_back(std::move(n));
   }
   std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) { return UpperName(a) < UpperName(b); });
   return out;

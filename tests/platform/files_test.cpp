@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/core/fatal.h"
 
@@ -46,6 +47,13 @@ TEST_F(FilesTest, NamesAreFoundWithoutRegardToCaseAndNewOnesAreUpperCase) {
   EXPECT_FALSE(ReadFileIfExists("missing.dat"));
   EXPECT_THROW(ReadWholeFile("missing.dat"), FatalErrorThrown);
   EXPECT_THROW(ReplaceFile("../escape", "x"), FatalErrorThrown);
+}
+
+TEST_F(FilesTest, ListingsLeaveOutNamesWithControlBytes) {
+  AppendToFile("GOOD.LOG", "");
+  std::ofstream(std::string("E\x1b]0;\x07.LOG")) << "x";  // no file operation would open it
+  std::ofstream(std::string("T\tAB.LOG")) << "x";
+  EXPECT_EQ(ListFiles("*.LOG"), std::vector<std::string>{"GOOD.LOG"});
 }
 
 TEST_F(FilesTest, ReplaceKeepsTheOldFileWhenTheNewOneCannotBeWritten) {
