@@ -226,11 +226,17 @@ e2e_logger_contest() {
   } >"$E2E_WORK/$name.PAR"
 }
 e2e_logger_past_help() {
-  local i
-  for ((i = 0; i < 60; i++)); do
-    e2e_screen | grep -qF "GMT-DATE-PART" && break
-    e2e_keys Escape
-    sleep 0.1
+  # One Esc for each help screen seen, never one that could reach the time window.
+  local i screen
+  for ((i = 0; i < 200; i++)); do
+    screen=$(e2e_screen)
+    grep -qF "GMT-DATE-PART" <<<"$screen" && return 0
+    if grep -qF "H E L P" <<<"$screen"; then
+      e2e_keys Escape
+      e2e_wait_gone "H E L P"
+    else
+      sleep 0.05
+    fi
   done
   e2e_wait_for "GMT-DATE-PART"
 }
