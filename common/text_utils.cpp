@@ -44,7 +44,13 @@ std::string UpperText(std::string_view text) {
 std::string FormatReal(double value, int width, int decimals) {
   // Whole numbers round halves away from zero, not to the even neighbour.
   if (decimals <= 0) return PadLeft(PrintfDouble("%.*f", 0, std::round(value)), width);
-  if (decimals < width) return PadLeft(PrintfDouble("%.*f", std::max(decimals, 0), value), width);
+  if (decimals < width) {
+    // Halves round away from zero here too (3.125 with two decimals is 3.13).
+    const double scale = std::pow(10.0, decimals);
+    const double scaled = value * scale;
+    const double rounded = std::abs(scaled) < 1e15 ? std::round(scaled) / scale : value;
+    return PadLeft(PrintfDouble("%.*f", decimals, rounded), width);
+  }
   // Scientific: one digit before the point and as many after it as the width
   // leaves beside the sign column, the point and a four-character exponent.
   const int mantissa_digits = std::max(width - 7, 1);
