@@ -26,12 +26,12 @@ std::string ContestName(const LoggerState& state) { return state.files.contest_n
 
 void ExportAdifCommand(LoggerState& state, std::string_view) {
   ExportAdif(state.log, state.params.own_call.view(), ContestName(state), state.console.clock.Now());
-  ShowReportNotice(state.console.screen, notice_row, "Conversion ready -> " + ContestName(state) + ".ADI !");
+  ShowNotice(state.console.screen, notice_row, "Conversion ready -> " + ContestName(state) + ".ADI !");
 }
 
 void ResultFileCommand(LoggerState& state, std::string_view) {
   WriteResultFile(state.log, ContestName(state));
-  ShowReportNotice(state.console.screen, notice_row, "Conversion ready   -> " + ContestName(state) + ".RES !");
+  ShowNotice(state.console.screen, notice_row, "Conversion ready   -> " + ContestName(state) + ".RES !");
 }
 
 void HelpCommand(LoggerState& state, std::string_view) {
@@ -56,7 +56,7 @@ void PrintLogCommand(LoggerState& state, std::string_view) {
   const StationData station{p.own_call.str(),         p.own_member_nr.str(),    p.operator_name.str(),
                             p.home_address.str(),     p.portable_address.str(), p.category.str()};
   PrintLog(state.console, state.popups, PrintoutSource{state.log, station, state.rules.mults}, ContestName(state));
-  ShowReportNotice(state.console.screen, notice_row, "Contest log   OK -> " + ContestName(state) + ".FIL !");
+  ShowNotice(state.console.screen, notice_row, "Contest log   OK -> " + ContestName(state) + ".FIL !");
 }
 
 void MultCommand(LoggerState& state, std::string_view) {
@@ -214,7 +214,7 @@ void ShowBottomMessage(CellScreen& screen, int last_column, std::string_view tex
   SelectLogWindow(screen);
 }
 
-void ShowReportNotice(CellScreen& screen, int row, std::string_view text) {
+void ShowNotice(CellScreen& screen, int row, std::string_view text) {
   const std::string shown = UpperText(text.substr(0, 35));
   const int x = screen.WhereX(), y = screen.WhereY();
   screen.SetWindow(14, row, 15 + static_cast<int>(shown.size()), row);

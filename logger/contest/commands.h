@@ -48,7 +48,7 @@ void ShowMultList(Console& console, const std::vector<std::string>& entries);
 void ShowBottomMessage(CellScreen& screen, int last_column, std::string_view text);
 // The one-line notice from column 14 of a row: a blank and the text in
 // capitals, cut to 35 characters, white on magenta.
-void ShowReportNotice(CellScreen& screen, int row, std::string_view text);
+void ShowNotice(CellScreen& screen, int row, std::string_view text);
 
 // The keyer's commands; each rewrites its value in the status header.
 // "CQCQnn": the F1 loop on or off with nn seconds between calls.

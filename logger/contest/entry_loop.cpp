@@ -26,7 +26,7 @@ namespace {
 enum class Field { call, rs, rr, nrr, memb, logged };
 
 // One-line notice window on a row of the information area, white on magenta.
-void ShowNotice(LoggerState& state, int x1, int x2, int row, const std::string& text) {
+void ShowEntryNotice(LoggerState& state, int x1, int x2, int row, const std::string& text) {
   CellScreen& screen = state.console.screen;
   const int x = screen.WhereX(), y = screen.WhereY();
   screen.SetWindow(x1, row, x2, row);
@@ -105,18 +105,18 @@ Field RunNumberField(LoggerState& state, Field field) {
 }  // namespace
 
 void WarnCallWithoutDigit(LoggerState& state) {
-  ShowNotice(state, 19, 46, 21, " call require a digit...");
+  ShowEntryNotice(state, 19, 46, 21, " call require a digit...");
   UnknownPrefixBeep(state);
 }
 
 void ShowNewMultNotice(LoggerState& state) {
   const QsoRecord& r = state.log.Current();
-  ShowNotice(state, 18, 41 + static_cast<int>(r.mult.size()), 20,
+  ShowEntryNotice(state, 18, 41 + static_cast<int>(r.mult.size()), 20,
              "   " + r.mult.str() + "new multipl. on " + r.band.str());
 }
 
 void ShowLogFullNotice(LoggerState& state) {
-  ShowNotice(state, 19, 60, 21, " log full: " + std::to_string(state.log.log_capacity) + " contacts, not logged...");
+  ShowEntryNotice(state, 19, 60, 21, " log full: " + std::to_string(state.log.log_capacity) + " contacts, not logged...");
   UnknownPrefixBeep(state);
 }
 

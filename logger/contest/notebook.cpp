@@ -219,7 +219,7 @@ void NotebookWindow(Console& console, PopupStack& popups, Notebook& notebook, Qs
           // The table is full: the last note counts as filled, no further one is made.
           notebook.next_note = notebook_capacity + 1;
           const WindowState inside = screen.SaveWindowState();
-          ShowReportNotice(screen, 20, "Note-book full (350 notes)");
+          ShowNotice(screen, 20, "Note-book full (350 notes)");
           screen.RestoreWindowState(inside);
           break;
         }
@@ -248,7 +248,7 @@ void SaveNotebook(LoggerState& state) {
   CellScreen& screen = state.console.screen;
   const WindowState before = screen.SaveWindowState();
   WriteNotebookFile(state.notebook, state.files.not_name);
-  ShowReportNotice(screen, 20, " Note-book saved -> " + state.files.contest_name.str() + ".NOT ");
+  ShowNotice(screen, 20, " Note-book saved -> " + state.files.contest_name.str() + ".NOT ");
   screen.RestoreWindowState(before);
 }
 

@@ -193,7 +193,7 @@ void SaveDefaultSetup(LoggerState& state) {
   CellScreen& screen = state.console.screen;
   const int x = screen.WhereX(), y = screen.WhereY();
   WriteSetupFile(state, std::string(default_setup_name));
-  ShowReportNotice(screen, 20, " Start setup saved -> DEFAULT.SET ");
+  ShowNotice(screen, 20, " Start setup saved -> DEFAULT.SET ");
   screen.GotoCell(x, y);
 }
 
