@@ -1,6 +1,7 @@
 // Start-up of the logger up to the entry screen with a full-size country file
-// (converted from CTY.DAT) and a 2000-contact log, and the time of one logged
-// contact including its flush to disk. Prints figures; passes or fails nothing.
+// (converted from CTY.DAT), a 5500-entry member file and a 2000-contact log,
+// and the time of one logged contact including its flush to disk. Prints
+// figures; passes or fails nothing.
 //
 //   logger_startup_bench [CTY.DAT] [runs]
 //   (default: /usr/share/hamradio-files/cty.dat, 20 runs)
@@ -37,6 +38,18 @@ std::string ReadFile(const std::string& path) {
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+// A member file of n lines: a call padded to 14 characters, then its number.
+std::string MemberFileBytes(int n) {
+  std::string bytes;
+  for (int k = 0; k < n; ++k) {
+    std::string call = "DL" + std::to_string(k % 10) + static_cast<char>('A' + k % 26) +
+                       static_cast<char>('A' + k / 26 % 26) + static_cast<char>('A' + k / 676 % 26);
+    call.resize(14, ' ');
+    bytes += call + std::to_string(k % 10000) + "\r\n";
+  }
+  return bytes;
+}
 
 // A log of n contacts spread over the bands and a few countries.
 std::string LogBytes(int n) {
@@ -106,10 +119,11 @@ int main(int argc, char** argv) {
   params.category = "SOSB";
   SetDefaultMessages(params);
   WriteParamFile(params, "TEST.PAR");
+  WriteFile("CALL_ZKV.DAT", MemberFileBytes(max_member_capacity));
   const std::string full_log = LogBytes(max_log_capacity);
 
   std::vector<double> startup, logging;
-  int prefixes = 0;
+  int prefixes = 0, members = 0;
   for (int run = 0; run < runs; ++run) {
     WriteFile("TEST.LOG", full_log);
     Harness h;
@@ -117,6 +131,7 @@ int main(int argc, char** argv) {
     StartLogger(h.state, ParseCommandLine({"TEST"}), std::uint64_t{1} << 30);
     startup.push_back(Ms(Stopwatch::now() - t0));
     prefixes = h.state.prefixes.prefix_count();
+    members = h.state.rules.members.member_count();
   }
   for (int run = 0; run < runs; ++run) {
     WriteFile("TEST.LOG", full_log.substr(0, (max_log_capacity - 1) * qso_record_size));
@@ -129,7 +144,8 @@ int main(int argc, char** argv) {
     logging.push_back(Ms(Stopwatch::now() - t0));
     if (h.state.log.next_qso != max_log_capacity + 1) std::fprintf(stderr, "contact not logged\n");
   }
-  std::printf("country file: %d prefixes; log: %d contacts\n", prefixes, max_log_capacity);
+  std::printf("country file: %d prefixes; member file: %d entries; log: %d contacts\n", prefixes, members,
+              max_log_capacity);
   Report("startup_to_entry_screen", startup);
   Report("log_one_contact_with_flush", logging);
   std::filesystem::current_path(previous);

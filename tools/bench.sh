@@ -1,0 +1,158 @@
+#!/usr/bin/env bash
+# Builds the programs and the benchmarks in release mode into build-bench and
+# prints every performance figure of the project, one per line: start-up with
+# full-size files, one logged contact with its flush, prefix resolution, the
+# multiplier rebuild and the other rule scans, the keyer's edge lateness and
+# CPU use, the bytes sent to the terminal for one keystroke in the call field
+# of the running logger, and the converter on the current CTY.DAT.
+# Figures only: nothing passes or fails on time. Needs tmux and the Debian
+# package hamradio-files.
+#
+#   tools/bench.sh [keyer seconds, default 20]
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build="$top/build-bench"
+keyer_seconds=${1:-20}
+[[ "$keyer_seconds" =~ ^[1-9][0-9]*$ ]] || { echo "usage: $0 [keyer seconds]" >&2; exit 2; }
+cty=/usr/share/hamradio-files/cty.dat
+scp=/usr/share/hamradio-files/MASTER.SCP
+for f in "$cty" "$scp"; do
+  [ -f "$f" ] || { echo "missing $f (Debian package hamradio-files)" >&2; exit 1; }
+done
+
+# The build's own output only when it fails: the figures stay alone on stdout.
+mkdir -p "$build"
+if ! { cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTS=OFF &&
+       cmake --build "$build" -j"$(nproc)" --target logger ctyconv logger_startup_bench rules_bench keyer_bench; } \
+     >"$build/bench-build.log" 2>&1; then
+  cat "$build/bench-build.log" >&2
+  exit 1
+fi
+
+# NAME UNIT VALUE...: one line with the count, least, median and largest value.
+report() {
+  local name=$1 unit=$2
+  shift 2
+  local sorted
+  sorted=($(printf '%s\n' "$@" | sort -g))
+  printf '%s: runs=%d min_%s=%s p50_%s=%s max_%s=%s\n' "$name" "${#sorted[@]}" "$unit" "${sorted[0]}" \
+    "$unit" "${sorted[$((${#sorted[@]} / 2))]}" "$unit" "${sorted[$((${#sorted[@]} - 1))]}"
+}
+
+# ---- the benchmarks of the libraries
+"$build/bench/logger_startup_bench" "$cty"
+"$build/bench/rules_bench" "$cty" "$scp"
+# The keyer prints lateness and CPU on one line: one figure a line here.
+"$build/bench/keyer_bench" "$keyer_seconds" |
+  sed -E 's/^keyer: (edges=[0-9]+ p50_us=[^ ]+ p99_us=[^ ]+ max_us=[^ ]+) (cpu_pct=.*)$/keyer_edge_lateness: \1\nkeyer_cpu: \2/'
+
+# ---- the converter on the current CTY.DAT, as the user runs it
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/zk_bench.XXXXXX")
+cp "$cty" "$scratch/CTY.DAT"
+times=()
+for run in $(seq 10); do
+  t0=$(date +%s%N)
+  (cd "$scratch" && "$build/ctyconv" >/dev/null)
+  t1=$(date +%s%N)
+  times+=("$(awk -v ns=$((t1 - t0)) 'BEGIN { printf "%.1f", ns / 1e6 }')")
+done
+echo "converter input: CTY.DAT of $(stat -c %s "$scratch/CTY.DAT") bytes, $(grep -c ':' "$scratch/CTY.DAT") country lines"
+report ctyconv_cty_dat ms "${times[@]}"
+country_file="$scratch/ZKVCTY.NEW"
+
+# ---- bytes sent to the terminal for one keystroke in the call field of the
+# real logger in tmux, with an empty log and with 2000 contacts (whose calls
+# the completion list then shows). A sample whose window saw the clock or
+# any other part of the screen change is taken again.
+export BUILD_DIR="$build" SOURCE_DIR="$top"
+source "$top/tests/e2e/lib.sh"
+trap 'e2e_cleanup; rm -rf "$scratch"' EXIT
+# The screen apart from the entry line and the information area.
+steady_part() {
+  local row=0 line
+  while IFS= read -r line; do
+    row=$((row + 1))
+    if [ "$row" -eq "$entry_row" ]; then continue; fi
+    if [ "$row" -ge 20 ]; then line=${line:61}; fi
+    printf '%s\n' "$line"
+  done < <(e2e_screen)
+}
+call_field() { local line; line=$(e2e_row "$entry_row"); printf '%s' "${line:14:14}"; }
+wait_call_field() {  # text
+  local i
+  for ((i = 0; i < 200; i++)); do
+    [ "$(call_field)" == "$(printf '%-14s' "$1")" ] && return 0
+    sleep 0.01
+  done
+  e2e_fail "the call field never showed '$1'"
+}
+capture_size() { stat -c %s "$1" 2>/dev/null || echo 0; }
+# LETTERS: types each into the empty call field and counts the bytes written.
+keystroke_bytes() {
+  local capture="$E2E_TMP/key.bytes" letter clock i last same before kept
+  entry_row=$(($(e2e_cursor | cut -d, -f2) + 1))
+  samples=()
+  for letter in "$@"; do
+    for ((attempt = 0; attempt < 5; attempt++)); do
+      # Just after the clock moved on, so that it does not move in the window.
+      clock=$(e2e_row 1)
+      for ((i = 0; i < 60; i++)); do
+        [ "$(e2e_row 1)" != "$clock" ] && break
+        sleep 0.02
+      done
+      before=$(steady_part)
+      rm -f "$capture"
+      e2e_tmux pipe-pane -o -t "$E2E_TARGET" "cat >>'$capture'"
+      for ((i = 0; i < 100; i++)); do
+        [ -e "$capture" ] && break
+        sleep 0.01
+      done
+      e2e_type "$letter"
+      wait_call_field "$letter"
+      last=-1 same=0
+      for ((i = 0; i < 100 && same < 4; i++)); do
+        if [ "$(capture_size "$capture")" == "$last" ]; then same=$((same + 1)); else same=0; fi
+        last=$(capture_size "$capture")
+        sleep 0.02
+      done
+      e2e_tmux pipe-pane -t "$E2E_TARGET"
+      kept=0
+      [ "$(steady_part)" == "$before" ] && [ "$last" -gt 0 ] && kept=1
+      e2e_keys BSpace
+      wait_call_field ""
+      if [ "$kept" -eq 1 ]; then
+        samples+=("$last")
+        break
+      fi
+    done
+  done
+  [ ${#samples[@]} -gt 0 ] || e2e_fail "no keystroke could be measured without other changes"
+}
+work_contest() {  # contacts: a contest in a fresh folder with that many contacts
+  rm -rf "${E2E_WORK:?}"/*
+  e2e_logger_contest BENCH
+  cp "$country_file" "$E2E_WORK/ZKVCTY.DAT"
+  [ "$1" -gt 0 ] || return 0
+  # Contacts of real calls spread over the call list, 63 bytes each.
+  perl -e '
+    my $want = shift;
+    my @calls = map { s/\s+$//r } grep { !/^#/ } <>;
+    my $step = int(@calls / $want) || 1;
+    my $f = sub { my ($t, $cap) = @_; chr(length $t) . $t . ("\0" x ($cap - length $t)) };
+    for my $n (1 .. $want) {
+      print $f->(sprintf("%4d", $n), 4), $f->("070326", 6), $f->("1405", 4), $f->("20 ", 3),
+        $f->(substr($calls[($n - 1) * $step % @calls], 0, 14), 14), $f->("599", 3), $f->("599", 3),
+        $f->(sprintf("%03d", $n % 1000), 4), $f->("", 4), $f->("", 6), "\1\1";
+    }' "$1" "$scp" >"$E2E_WORK/BENCH.LOG"
+}
+for contacts in 0 2000; do
+  work_contest "$contacts"
+  e2e_start env ZK_SIDETONE=none "$build/logger" BENCH
+  e2e_logger_to_entry
+  keystroke_bytes D K O S W
+  e2e_keys M-x
+  e2e_wait_for "Are you sure"
+  e2e_keys y
+  e2e_wait_exit >/dev/null
+  report "keystroke_call_field_bytes_log_$contacts" bytes "${samples[@]}"
+done
