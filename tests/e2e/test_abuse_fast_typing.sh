@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A hundred contacts typed ahead in one burst of more than 500 keys (calls in
 # mixed case with hyphens, the short way over Space and the long way over
-# every field, member numbers): every contact reaches the log file as typed,
-# in order, and the member numbers reach the member file at quit.
+# every field, member numbers, warnings that beep): every contact reaches the
+# log file as typed, in order, and the member numbers reach the member file
+# at quit.
 source "$SOURCE_DIR/tests/e2e/lib.sh"
 
 e2e_logger_contest
@@ -30,6 +31,13 @@ calls=() serials=() received=() members=()
 for ((n = 1; n <= count; n++)); do
   call="${prefixes[n % 8]}$((n % 9 + 1))${letters:n % 26:1}${letters:n / 26:1}X"
   rr=599 member=""
+  # Some contacts are warned about with a beep while the keys behind them wait:
+  # a call without a digit, an unknown prefix, a duplicate of the first contact.
+  case $n in
+    25) call=QQQ ;;
+    50) call=QQ9QQ ;;
+    75) call=${calls[0]} ;;
+  esac
   case $((n % 4)) in
     0) keys="$call $n"$'\r' ;;                                            # Space to the serial, Enter logs
     1) keys="${call,,} $n $((n + 1000))"$'\r' member=$((n + 1000)) ;;      # lower case, on to the member number
