@@ -133,7 +133,10 @@ void MultiplierCheckList(Printout& p, const PrintoutSource& src, int pages) {
     for (const ShortText<6>& entry : src.mults.band_mults[static_cast<std::size_t>(b)]) {
       if (entry.empty()) break;
       if (written > 0 && written % 10 == 0) p.Line();
-      p.Text(" " + entry.str() + " ");
+      std::string item(1, ' ');  // built step by step: GCC 12 warns falsely on " " + text + " "
+      item += entry.view();
+      item += ' ';
+      p.Text(item);
       ++written;
     }
     p.Line();
