@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <ctime>
+#include <mutex>
 
 #include "platform/core/fatal.h"
 #include "platform/core/file_names.h"
@@ -32,6 +34,13 @@ std::vector<std::string> FolderNames() {
   }
   closedir(dir);
   return names;
+}
+
+// A write beyond the file-size limit must fail like any other (EFBIG), so
+// that it is cut back and reported, instead of ending the program by SIGXFSZ.
+void FailWritesBeyondSizeLimit() {
+  static std::once_flag once;
+  std::call_once(once, [] { std::signal(SIGXFSZ, SIG_IGN); });
 }
 
 void WriteAll(int fd, std::string_view bytes, std::string_view name) {
@@ -156,6 +165,7 @@ std::string ReadWholeFile(std::string_view name) {
 
 void ReplaceFile(std::string_view name, std::string_view bytes) {
   CheckPlain(name);
+  FailWritesBeyondSizeLimit();
   const std::string target = NameForWriting(name);
   const std::string temp = target + ".$$$";
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -195,6 +205,7 @@ void ReplaceFile(std::string_view name, std::string_view bytes) {
 
 void WriteAt(std::string_view name, std::uint64_t offset, std::string_view bytes) {
   CheckPlain(name);
+  FailWritesBeyondSizeLimit();
   const std::string target = NameForWriting(name);
   const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) Fail("cannot open", target);
@@ -225,6 +236,7 @@ void WriteAt(std::string_view name, std::uint64_t offset, std::string_view bytes
 
 void AppendToFile(std::string_view name, std::string_view bytes) {
   CheckPlain(name);
+  FailWritesBeyondSizeLimit();
   const std::string target = NameForWriting(name);
   const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) Fail("cannot open", target);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "platform/linux/crash_signals.h"
 #include "platform/linux/keying_practice.h"
 
 namespace zk {
@@ -27,7 +28,6 @@ struct Slot {
 
 std::array<Slot, 16> slots;
 
-constexpr std::array<int, 5> crash_signals = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 std::array<struct sigaction, crash_signals.size()> previous_actions;
 
 void RunOne(Slot& slot) {

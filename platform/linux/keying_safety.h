@@ -26,7 +26,7 @@ std::uint8_t SafetyValue(int slot);
 void RemoveSafetyAction(int slot);
 // Runs every action; safe inside a signal handler.
 void RunSafetyActions();
-// Makes crashes (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT) run the actions
+// Makes crashes (the signals of crash_signals.h) run the actions
 // first and then end as they would have. Installed once.
 void InstallCrashSafety();
 // True once a crash signal has been caught: what runs after it (exit hooks

@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "platform/core/fatal.h"
+#include "platform/linux/crash_signals.h"
 
 namespace zk {
 namespace {
@@ -20,7 +21,6 @@ std::atomic<int> wake_fd{-1};
 std::atomic<bool> termination_requested{false};
 std::atomic<bool> resize_requested{false};
 
-constexpr std::array<int, 5> crash_signals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 std::array<struct sigaction, crash_signals.size()> previous_crash_actions;
 
 void OnCrash(int signal_number) {

@@ -1,6 +1,6 @@
 #pragma once
 // Signals of a screen program and the one wake-up that a waiting keyboard
-// listens to. Crashes (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) run the exit
+// listens to. Crashes (the signals of crash_signals.h) run the exit
 // hooks, so the terminal is restored, and then end as they would have.
 // SIGINT, SIGTERM and SIGHUP only note a request to end and wake the
 // keyboard; SIGWINCH notes a new terminal size.
