@@ -1,10 +1,32 @@
 #!/usr/bin/env bash
-# The quit's saves on a full disk and in a folder turned read-only while the
-# logger runs, on a small file system of its own (needs root to mount it).
-# Whichever save fails, the logger ends with the run-time error line on a
-# restored terminal, and no file that was there before is cut or lost: the
-# files saved before the failing one are whole, the rest are as they were.
+# A contact written past the file-size limit, then the quit's saves on a full
+# disk and in a folder turned read-only while the logger runs, on a small file
+# system of its own (those need root to mount it). Whichever write fails, the
+# logger ends with the run-time error line on a restored terminal, and no
+# file that was there before is cut or lost: the files saved before the
+# failing one are whole, the rest are as they were.
 source "$SOURCE_DIR/tests/e2e/lib.sh"
+
+# 63 bytes of contact n.
+record() {
+  printf '\x04%4s\x06221226\x041200\x0320 \x05DL1AA\0\0\0\0\0\0\0\0\0\x03599\x03599\x03001\0\0\0\0\0\0\x05DL   \0\x01\x01' "$1"
+}
+
+# ---- the file-size limit ends the file in the middle of the next record
+e2e_logger_contest
+for n in $(seq 65); do record "$n"; done >"$E2E_WORK/TEST.LOG"
+cp "$E2E_WORK/TEST.LOG" "$E2E_TMP/65.log"
+e2e_start prlimit --fsize=$((65 * 63 + 20)) "$BUILD_DIR/logger" TEST
+e2e_logger_to_entry
+e2e_type OK1ZZ
+e2e_keys Space
+e2e_type 5
+e2e_keys Enter
+e2e_expect_eq "$(e2e_wait_exit)" 27 "exit code past the file-size limit"
+e2e_wait_for "Runtime error 27 (File too large): cannot write TEST.LOG"
+e2e_screen | grep -qF "═" && e2e_fail "the logger's screen is left after the error"
+cmp -s "$E2E_WORK/TEST.LOG" "$E2E_TMP/65.log" || e2e_fail "TEST.LOG is not the 65 contacts it held"
+e2e_pass "a contact past the file-size limit is cut back and reported"
 
 if [ "$(id -u)" -ne 0 ] || ! command -v mount >/dev/null; then
   echo "SKIP full disk and read-only folder at quit: they need root to mount a small file system"
@@ -22,10 +44,6 @@ trap 'e2e_cleanup; umount -l "$small" 2>/dev/null; rmdir "$small" 2>/dev/null ||
 page=4096
 saved="$E2E_TMP/saved"
 
-# 63 bytes of contact n.
-record() {
-  printf '\x04%4s\x06221226\x041200\x0320 \x05DL1AA\0\0\0\0\0\0\0\0\0\x03599\x03599\x03001\0\0\0\0\0\0\x05DL   \0\x01\x01' "$1"
-}
 # The contest as it stands before each run: 70 contacts (2 pages), a member
 # list of 500 members and a comment (3 pages), the parameter file, a default
 # setup and a notebook (1 page each).
