@@ -73,7 +73,15 @@ std::string FilterPrefixText(std::string_view prefix_line) {
 std::vector<std::string> WrapPrefixLines(const CountryHead& head, std::string_view prefix_text) {
   const std::string head_text = HeadText(head);
   std::vector<std::string> lines{head_text};
-  for (const std::string& item : SplitAfterCommas(prefix_text)) {
+  // The logger keeps only a prefix's first characters; one too long for a line
+  // of its own is cut so that every line stays within its 80 columns.
+  const std::size_t longest_item = max_prefix_line_width - head_text.size();
+  for (std::string item : SplitAfterCommas(prefix_text)) {
+    if (item.size() > longest_item) {
+      const bool closed = item.back() == ',';
+      item.resize(longest_item - (closed ? 1 : 0));
+      if (closed) item += ',';
+    }
     const bool line_has_prefixes = lines.back().size() > head_text.size();
     if (line_has_prefixes && lines.back().size() + item.size() > max_prefix_line_width) lines.push_back(head_text);
     lines.back() += item;

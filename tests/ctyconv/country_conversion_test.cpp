@@ -63,11 +63,14 @@ TEST(WrapPrefixLines, BreaksAfterACommaWithinEightyColumns) {
   EXPECT_EQ(WrapPrefixLines(head, full), std::vector<std::string>{"3 K     ," + full});
 }
 
-TEST(WrapPrefixLines, GivesAnOverlongPrefixItsOwnLineAndClosesAnOpenList) {
+TEST(WrapPrefixLines, CutsAnOverlongPrefixToALineOfItsOwnAndClosesAnOpenList) {
   const CountryHead head{'1', "DL    "};
   const std::string wide = std::string(90, 'D') + ",";
+  const std::string cut = std::string(70, 'D') + ",";  // 80 columns with the head
   EXPECT_EQ(WrapPrefixLines(head, "DA," + wide + "DB,"),
-            (std::vector<std::string>{"1 DL    ,DA,", "1 DL    ," + wide, "1 DL    ,DB,"}));
+            (std::vector<std::string>{"1 DL    ,DA,", "1 DL    ," + cut, "1 DL    ,DB,"}));
+  EXPECT_EQ(WrapPrefixLines(head, std::string(300, 'E')),
+            std::vector<std::string>{"1 DL    ," + std::string(70, 'E') + ","});
   // Text after the last comma would run into the next line's first prefix in the logger.
   EXPECT_EQ(WrapPrefixLines(head, "DA,DB"), std::vector<std::string>{"1 DL    ,DA,DB,"});
   EXPECT_EQ(WrapPrefixLines(head, ""), std::vector<std::string>{"1 DL    ,"});
