@@ -3,6 +3,7 @@
 # Sanitizer) into build-fuzz and runs each for a bounded time, seeded from
 # fuzz/corpus/<reader>; then replays every kept case of fuzz/regressions/<reader>.
 # Usage: tools/fuzz.sh [seconds per target, default 20]
+# FUZZ_SEED=N starts every target from the same random seed (CI does).
 # Exits non-zero when any target crashed, hung, leaked, ran out of memory or
 # printed a sanitizer report; the input is left in build-fuzz/artifacts/<reader>/.
 set -euo pipefail
@@ -42,7 +43,9 @@ run_target() {
   local seeds=()
   [ -d "$top/fuzz/corpus/$reader" ] && seeds=("$top/fuzz/corpus/$reader")
   local status=0
-  "$exe" "$work" "${seeds[@]}" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
+  local seed=()
+  [ -n "${FUZZ_SEED:-}" ] && seed=(-seed="$FUZZ_SEED")
+  "$exe" "$work" "${seeds[@]}" "${seed[@]}" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 \
     -artifact_prefix="$artifacts" -print_final_stats=1 >"$log" 2>&1 || status=$?
   local kept=()
   if [ -d "$top/fuzz/regressions/$reader" ]; then
