@@ -43,18 +43,26 @@ void FailWritesBeyondSizeLimit() {
   std::call_once(once, [] { std::signal(SIGXFSZ, SIG_IGN); });
 }
 
-void WriteAll(int fd, std::string_view bytes, std::string_view name) {
-  std::size_t done = 0;
+// Writes all bytes; false with errno set when a write fails, done telling how
+// many bytes reached the file before.
+bool WriteBytes(int fd, std::string_view bytes, std::size_t& done) {
+  done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      errno = err;
-      Fail("cannot write", name);
-    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
     done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+void WriteAll(int fd, std::string_view bytes, std::string_view name) {
+  std::size_t done = 0;
+  if (!WriteBytes(fd, bytes, done)) {
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    Fail("cannot write", name);
   }
 }
 
@@ -172,17 +180,12 @@ void ReplaceFile(std::string_view name, std::string_view bytes) {
   if (fd < 0) Fail("cannot create", temp);
   // A failed write removes the temporary file before the program ends; the old file stays.
   std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int err = errno;
-      ::close(fd);
-      ::unlink(temp.c_str());
-      errno = err;
-      Fail("cannot write", target);
-    }
-    done += static_cast<std::size_t>(n);
+  if (!WriteBytes(fd, bytes, done)) {
+    const int err = errno;
+    ::close(fd);
+    ::unlink(temp.c_str());
+    errno = err;
+    Fail("cannot write", target);
   }
   if (::fsync(fd) != 0 || ::close(fd) != 0) {
     const int err = errno;
@@ -219,17 +222,12 @@ void WriteAt(std::string_view name, std::uint64_t offset, std::string_view bytes
   // A write that fails half-way (a full disk) is cut back, so the file never
   // ends in a partial record.
   std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int err = errno;
-      if (static_cast<std::uint64_t>(st.st_size) < offset + done) (void)::ftruncate(fd, st.st_size);
-      ::close(fd);
-      errno = err;
-      Fail("cannot write", target);
-    }
-    done += static_cast<std::size_t>(n);
+  if (!WriteBytes(fd, bytes, done)) {
+    const int err = errno;
+    if (static_cast<std::uint64_t>(st.st_size) < offset + done) (void)::ftruncate(fd, st.st_size);
+    ::close(fd);
+    errno = err;
+    Fail("cannot write", target);
   }
   SyncAndClose(fd, target);
 }
