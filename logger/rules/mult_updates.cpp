@@ -3,26 +3,17 @@
 #include <string>
 
 #include "common/text_utils.h"
+#include "logger/contest/entry_screen.h"
 #include "logger/rules/rules_screen.h"
 #include "logger/rules/statistics.h"
 
 namespace zk {
 
-namespace {
-
-constexpr int points_column = 50;
-constexpr int mult_column = 52;
-constexpr int qso_nr_column = 4;
-constexpr int nr_rcvd_column = 41;
-constexpr int member_nr_column = 45;
-
-}  // namespace
-
 void RecountMults(const RulesContext& ctx, int c) {
   RebuildMults(ctx.rules.mults, ctx.log, ctx.prefixes);
   if (c == ctx.log.current_qso && c >= 1 && c < ctx.log.next_qso) {
     const QsoRecord& contact = ctx.log.Slot(c);
-    PutOnEntryLine(ctx.console.screen, ctx.entry_row, mult_column, contact.mult.empty() ? "     " : contact.mult.str());
+    PutOnEntryLine(ctx.console.screen, ctx.entry_row, log_column::mult, contact.mult.empty() ? "     " : contact.mult.str());
   }
 }
 
@@ -30,19 +21,19 @@ void CancelContact(const RulesContext& ctx, int n) {
   CellScreen& screen = ctx.console.screen;
   QsoRecord& contact = ctx.log.Slot(n);
   contact.points = 0;
-  PutOnEntryLine(screen, ctx.entry_row, points_column, "0");
+  PutOnEntryLine(screen, ctx.entry_row, log_column::points, "0");
   if (n == ctx.log.next_qso) {
     contact.qso_date = "";
     contact.time_on = "";
     contact.call = "";
     contact.nr_rcvd = "";
     contact.member_nr = "";
-    PutOnEntryLine(screen, ctx.entry_row, nr_rcvd_column, "    ");
-    PutOnEntryLine(screen, ctx.entry_row, member_nr_column, "    ");
+    PutOnEntryLine(screen, ctx.entry_row, log_column::nr_rcvd, "    ");
+    PutOnEntryLine(screen, ctx.entry_row, log_column::member_nr, "    ");
     return;
   }
   contact.qso_nr = cancelled_mark;
-  PutOnEntryLine(screen, ctx.entry_row, qso_nr_column, cancelled_mark);
+  PutOnEntryLine(screen, ctx.entry_row, log_column::qso_nr, cancelled_mark);
   if (!contact.mult.empty()) MultCheck(ctx, n, contact.mult.view(), contact.band.view());
   RecountMults(ctx, n);
   ShowStatistics(ctx);

@@ -2,6 +2,7 @@
 
 #include "common/popups.h"
 #include "common/widgets.h"
+#include "logger/contest/entry_screen.h"
 #include "logger/rules/rules_screen.h"
 #include "logger/rules/statistics.h"
 
@@ -9,11 +10,8 @@ namespace zk {
 
 namespace {
 
-constexpr int points_column = 50;
-constexpr int call_column = 14;
-
 void DrawPoints(CellScreen& screen, int entry_row, int points) {
-  PutOnEntryLine(screen, entry_row, points_column, NumberText(points) + " ");
+  PutOnEntryLine(screen, entry_row, log_column::points, NumberText(points) + " ");
 }
 
 void PlaceOnEntryLine(CellScreen& screen, int entry_row, int column) {
@@ -40,7 +38,7 @@ void EditPoints(const RulesContext& ctx, int n) {
   std::uint32_t& band_total = band == 0 ? unused_total : ctx.log.band_points[static_cast<std::size_t>(band)];
   CursorBlock(screen);
   for (;;) {
-    PlaceOnEntryLine(screen, ctx.entry_row, points_column);
+    PlaceOnEntryLine(screen, ctx.entry_row, log_column::points);
     const KeyCode key = ReadKeyCode(ctx.console.keyboard);
     if (key < 256) break;
     if (key == key_up && contact.points < max_hand_points) {
@@ -53,7 +51,7 @@ void EditPoints(const RulesContext& ctx, int n) {
     DrawPoints(screen, ctx.entry_row, contact.points);
   }
   ShowStatistics(ctx);
-  PlaceOnEntryLine(screen, ctx.entry_row, call_column);
+  PlaceOnEntryLine(screen, ctx.entry_row, log_column::call);
   InsertModeCursor(screen, ctx.insert_mode);
 }
 
