@@ -37,7 +37,7 @@ void DrawColumnHeader(CellScreen& screen) {
 }  // namespace
 
 void SelectLogWindow(CellScreen& screen) {
-  screen.SetWindow(2, 10, 60, 18);
+  screen.SetWindow(log_left, log_top, log_right, log_bottom);
   screen.SetTextAttr(log_window_attr);
 }
 

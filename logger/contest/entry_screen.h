@@ -14,6 +14,8 @@ struct LoggerState;
 
 inline constexpr std::string_view version_text = "1.2\xE1";
 constexpr std::uint8_t log_window_attr = 0x2F;  // white on green
+// The log window's corners on the screen; contact current_qso stands on its line entry_row.
+constexpr int log_left = 2, log_top = 10, log_right = 60, log_bottom = 18;
 constexpr std::uint8_t header_attr = 0x4F;      // white on red
 constexpr int log_lines = 9;
 

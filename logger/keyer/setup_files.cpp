@@ -236,7 +236,7 @@ void LoadSetup(LoggerState& state) {
     RedrawKeyerHeader(state);
   }
   screen.SetTextBackground(2);
-  screen.SetWindow(2, 10, 60, 18);
+  screen.SetWindow(log_left, log_top, log_right, log_bottom);
   screen.GotoCell(x, y);
 }
 

@@ -16,7 +16,7 @@ void DrawPoints(CellScreen& screen, int entry_row, int points) {
 
 void PlaceOnEntryLine(CellScreen& screen, int entry_row, int column) {
   screen.SetWindow(log_left, log_top, log_right, log_bottom);
-  screen.SetTextAttr(log_attr);
+  screen.SetTextAttr(log_window_attr);
   screen.GotoCell(column, entry_row);
 }
 

@@ -12,7 +12,7 @@ void EnterInfoArea(CellScreen& screen) {
 
 void BackToLogWindow(CellScreen& screen, const WindowState& before) {
   screen.SetWindow(log_left, log_top, log_right, log_bottom);
-  screen.SetTextAttr(log_attr);
+  screen.SetTextAttr(log_window_attr);
   const bool was_log_window =
       before.x1 == log_left && before.y1 == log_top && before.x2 == log_right && before.y2 == log_bottom;
   if (was_log_window) screen.GotoCell(before.cursor_x, before.cursor_y);

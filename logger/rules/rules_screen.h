@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "logger/contest/entry_screen.h"
 #include "platform/core/cell_screen.h"
 
 namespace zk {
@@ -12,9 +13,6 @@ namespace zk {
 // The information area under the log window: blue, white text.
 constexpr int info_left = 1, info_top = 20, info_right = 61, info_bottom = 25;
 constexpr std::uint8_t info_attr = 0x1F;
-// The log window; contact current_qso stands on its line entry_row.
-constexpr int log_left = 2, log_top = 10, log_right = 60, log_bottom = 18;
-constexpr std::uint8_t log_attr = 0x2F;
 // Light red on the green log window.
 constexpr std::uint8_t log_alert_attr = 0x2C;
 
@@ -25,7 +23,7 @@ void EnterInfoArea(CellScreen& screen);
 void BackToLogWindow(CellScreen& screen, const WindowState& before);
 // Writes on the entry line at a column of the log window, cut at the window's edge.
 void PutOnEntryLine(CellScreen& screen, int entry_row, int column, std::string_view text,
-                    std::uint8_t attr = log_attr);
+                    std::uint8_t attr = log_window_attr);
 // Writes at a cell of the current window in TextAttr, cut at the window's
 // right edge so a long line never runs into its neighbours; the cursor ends
 // behind the text.
