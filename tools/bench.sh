@@ -23,7 +23,7 @@ done
 # The build's own output only when it fails: the figures stay alone on stdout.
 mkdir -p "$build"
 if ! { cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTS=OFF &&
-       cmake --build "$build" -j"$(nproc)" --target logger ctyconv logger_startup_bench rules_bench keyer_bench; } \
+       cmake --build "$build" -j"$(nproc)" --target zkv-logger zkv-ctyconv logger_startup_bench rules_bench keyer_bench; } \
      >"$build/bench-build.log" 2>&1; then
   cat "$build/bench-build.log" >&2
   exit 1
@@ -52,7 +52,7 @@ cp "$cty" "$scratch/CTY.DAT"
 times=()
 for run in $(seq 10); do
   t0=$(date +%s%N)
-  (cd "$scratch" && "$build/ctyconv" >/dev/null)
+  (cd "$scratch" && "$build/zkv-ctyconv" >/dev/null)
   t1=$(date +%s%N)
   times+=("$(awk -v ns=$((t1 - t0)) 'BEGIN { printf "%.1f", ns / 1e6 }')")
 done
@@ -147,7 +147,7 @@ work_contest() {  # contacts: a contest in a fresh folder with that many contact
 }
 for contacts in 0 2000; do
   work_contest "$contacts"
-  e2e_start env ZK_SIDETONE=none "$build/logger" BENCH
+  e2e_start env ZK_SIDETONE=none "$build/zkv-logger" BENCH
   e2e_logger_to_entry
   keystroke_bytes D K O S W
   e2e_keys M-x

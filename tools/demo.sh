@@ -6,13 +6,13 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/tools/install-packages.sh"
 cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$top/build" -j"$(nproc)" --target logger labels ctyconv >/dev/null
+cmake --build "$top/build" -j"$(nproc)" --target zkv-logger zkv-labels zkv-ctyconv >/dev/null
 demo="$top/demo"
 mkdir -p "$demo"
 cd "$demo"
 if [ ! -e ZKVCTY.DAT ]; then
   cp /usr/share/hamradio-files/cty.dat CTY.DAT
-  "$top/build/ctyconv"
+  "$top/build/zkv-ctyconv"
   mv ZKVCTY.NEW ZKVCTY.DAT
 fi
 if [ ! -e DEMO.PAR ]; then
@@ -28,4 +28,4 @@ fi
 # LPT1 is the practice device unless named otherwise: it keys nothing and
 # writes every key-down and key-up to PRACTICE.TXT. ZYKB switches CW on.
 export ZK_LPT1=${ZK_LPT1:-practice}
-exec "$top/build/logger" DEMO ZYKB "$@"
+exec "$top/build/zkv-logger" DEMO ZYKB "$@"

@@ -4,7 +4,7 @@
 #
 #   source "$SOURCE_DIR/tests/e2e/lib.sh"
 #   cp "$SOURCE_DIR/tests/data/SOME.DAT" "$E2E_WORK/"    # files the program finds
-#   e2e_start "$BUILD_DIR/logger" TEST                   # runs in $E2E_WORK
+#   e2e_start "$BUILD_DIR/zkv-logger" TEST                   # runs in $E2E_WORK
 #   e2e_wait_for "Call"                                   # poll the screen, 10 s default
 #   e2e_keys F1 C-Left M-x Enter                          # tmux key names
 #   e2e_type "Q1ABC"                                      # literal text

@@ -103,7 +103,7 @@ printf '%s\r\n' "OK1AB         ${bad:4:4}" "SP9$bad" >"$E2E_WORK/CALL_ZKV.DAT"
 cp "$E2E_WORK/TEST.PAR" "$E2E_WORK/X${bad:0:5}.PAR"
 logger_bytes="$E2E_TMP/logger.bytes"
 
-e2e_start env ZK_SIDETONE=none "$BUILD_DIR/logger"
+e2e_start env ZK_SIDETONE=none "$BUILD_DIR/zkv-logger"
 e2e_wait_for "...any key..."
 capture_from_here "$logger_bytes"
 e2e_keys Enter
@@ -159,7 +159,7 @@ cp "$E2E_WORK/TEST.LOG" "$E2E_WORK/X${bad:0:5}.LOG"
 printf '%s\r\n' "YU1$bad" "RIG$bad" "ANT$bad" "NAME$bad" >"$E2E_WORK/OP.USR"
 labels_bytes="$E2E_TMP/labels.bytes"
 
-e2e_start "$BUILD_DIR/labels"
+e2e_start "$BUILD_DIR/zkv-labels"
 e2e_wait_for "OPERATOR FILE"
 capture_from_here "$labels_bytes"
 e2e_keys Enter
@@ -188,7 +188,7 @@ cp "$SOURCE_DIR/tests/data/logger/ZKVCTY.DAT" "$E2E_WORK/"
 error_bytes="$E2E_TMP/error.bytes"
 # The program waits for the capture to begin: its report comes at once.
 E2E_TERM="vt$bad" e2e_start sh -c 'while [ ! -e "$0" ]; do sleep 0.05; done; exec "$@"' \
-  "$error_bytes" "$BUILD_DIR/logger" TEST
+  "$error_bytes" "$BUILD_DIR/zkv-logger" TEST
 e2e_tmux pipe-pane -o -t "$E2E_TARGET" "cat >>'$error_bytes'"
 code=$(e2e_wait_exit)
 [ "$code" -ne 0 ] || e2e_fail "an unknown terminal type ended with exit code 0"

@@ -49,7 +49,7 @@ for ((n = 1; n <= count; n++)); do
 done
 [ ${#burst} -gt 500 ] || e2e_fail "the burst holds only ${#burst} keys"
 
-e2e_start env ZK_SIDETONE=none "$BUILD_DIR/logger" TEST
+e2e_start env ZK_SIDETONE=none "$BUILD_DIR/zkv-logger" TEST
 e2e_logger_to_entry
 
 e2e_type "$burst"

@@ -38,7 +38,7 @@ expect_screen() {  # expected screen, what
   e2e_fail "$2"
 }
 
-e2e_start env ZK_SIDETONE=none "$BUILD_DIR/logger" TEST
+e2e_start env ZK_SIDETONE=none "$BUILD_DIR/zkv-logger" TEST
 e2e_wait_for "...any key..."
 e2e_keys Enter
 e2e_wait_for "FILE NAME  :  TEST.LOG  &  TEST.PAR"

@@ -43,7 +43,7 @@ send_contact() {
 start_at() {  # n
   local n=$1
   session_first=$n
-  e2e_start "$BUILD_DIR/logger" TEST
+  e2e_start "$BUILD_DIR/zkv-logger" TEST
   e2e_logger_to_entry
   wait_entry "$n"
   if ((n > 1)); then

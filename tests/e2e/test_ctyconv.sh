@@ -3,7 +3,7 @@
 # the files it leaves.
 set -euo pipefail
 : "${BUILD_DIR:?}" "${SOURCE_DIR:?}"
-program="$BUILD_DIR/ctyconv"
+program="$BUILD_DIR/zkv-ctyconv"
 data="$SOURCE_DIR/tests/data/ctyconv"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

@@ -16,7 +16,7 @@ record() {
 e2e_logger_contest
 for n in $(seq 65); do record "$n"; done >"$E2E_WORK/TEST.LOG"
 cp "$E2E_WORK/TEST.LOG" "$E2E_TMP/65.log"
-e2e_start prlimit --fsize=$((65 * 63 + 20)) "$BUILD_DIR/logger" TEST
+e2e_start prlimit --fsize=$((65 * 63 + 20)) "$BUILD_DIR/zkv-logger" TEST
 e2e_logger_to_entry
 e2e_type OK1ZZ
 e2e_keys Space
@@ -67,7 +67,7 @@ prepare() {
 }
 # To the entry line, then contact 71 with a member number the list does not know.
 log_learned_contact() {
-  E2E_WORK="$small" e2e_start "$BUILD_DIR/logger" TEST
+  E2E_WORK="$small" e2e_start "$BUILD_DIR/zkv-logger" TEST
   e2e_wait_for "...any key..."
   e2e_keys Enter
   for ((i = 0; i < 60; i++)); do

@@ -20,7 +20,7 @@ prepare() {  # folder
 }
 start_keying() {  # folder: the logger at its entry line, F1 sent, the key down now
   practice="$1/PRACTICE.TXT"
-  E2E_WORK="$1" e2e_start env ZK_COM1=practice ZK_SIDETONE=none "$BUILD_DIR/logger" TEST ZYKB
+  E2E_WORK="$1" e2e_start env ZK_COM1=practice ZK_SIDETONE=none "$BUILD_DIR/zkv-logger" TEST ZYKB
   e2e_logger_to_entry
   e2e_keys F1
   local i
@@ -74,7 +74,7 @@ e2e_pass "SIGQUIT, SIGXCPU, SIGUSR1 and SIGALRM in the middle of a dash put the 
 # Text where the speed belongs: the start ends before the port is opened.
 rm -f "$practice"
 printf '%s\r\n' fast 0 TRUE FALSE 500 " 1.0000000000E+00" 600 FALSE 60 >"$E2E_WORK/DEFAULT.SET"
-e2e_start env ZK_COM1=practice ZK_SIDETONE=none "$BUILD_DIR/logger" TEST ZYKB
+e2e_start env ZK_COM1=practice ZK_SIDETONE=none "$BUILD_DIR/zkv-logger" TEST ZYKB
 e2e_wait_for "...any key..."
 e2e_keys Enter
 code=$(e2e_wait_exit)

@@ -49,7 +49,7 @@ wait_sent() {
 }
 to_entry_line() { e2e_logger_to_entry; }
 
-e2e_start env ZK_COM1=practice ZK_SIDETONE=none "$BUILD_DIR/logger" TEST ZYKB
+e2e_start env ZK_COM1=practice ZK_SIDETONE=none "$BUILD_DIR/zkv-logger" TEST ZYKB
 to_entry_line
 row_has 7 "PORT CW   :   COM1"
 row_has 6 "CW SPEED  :  22 WPM"
@@ -155,7 +155,7 @@ wait_key_down() {
 
 # A crash in the middle of a message still leaves the key up.
 for signal in SEGV ABRT; do
-  e2e_start env ZK_COM1=practice ZK_SIDETONE=none "$BUILD_DIR/logger" TEST ZYKB
+  e2e_start env ZK_COM1=practice ZK_SIDETONE=none "$BUILD_DIR/zkv-logger" TEST ZYKB
   to_entry_line
   e2e_keys F1
   wait_key_down
@@ -168,7 +168,7 @@ done
 
 # A setup with text where a number belongs ends the run with the report, key up.
 printf '22\r\nfast\r\nTRUE\r\nTRUE\r\n500\r\n 1.0000000000E+00\r\n600\r\nFALSE\r\n0\r\n' > "$E2E_WORK/BAD.SET"
-e2e_start env ZK_COM1=practice ZK_SIDETONE=none "$BUILD_DIR/logger" TEST ZYKB
+e2e_start env ZK_COM1=practice ZK_SIDETONE=none "$BUILD_DIR/zkv-logger" TEST ZYKB
 to_entry_line
 e2e_keys F1
 wait_key_down
@@ -184,7 +184,7 @@ rm -f "$E2E_WORK/BAD.SET"
 e2e_pass "a bad setup file ends the run with the key up"
 
 # A keying device that cannot be opened is told on rows 24 and 25; the logger goes on.
-e2e_start env ZK_COM1="$E2E_WORK/NO-SUCH-PORT" ZK_SIDETONE=none "$BUILD_DIR/logger" TEST ZYKB
+e2e_start env ZK_COM1="$E2E_WORK/NO-SUCH-PORT" ZK_SIDETONE=none "$BUILD_DIR/zkv-logger" TEST ZYKB
 to_entry_line
 e2e_wait_for "NO-SUCH-PORT"
 told="$(e2e_row 24 | cut -c3-61)$(e2e_row 25 | cut -c3-61)"
@@ -205,7 +205,7 @@ e2e_pass "a keying device that cannot be opened is told and the logger goes on"
 
 # Without the hidden parameter: nothing is opened, nothing keyed.
 rm -f "$practice"
-e2e_start env ZK_COM1=practice ZK_SIDETONE=none "$BUILD_DIR/logger" TEST
+e2e_start env ZK_COM1=practice ZK_SIDETONE=none "$BUILD_DIR/zkv-logger" TEST
 to_entry_line
 row_has 7 "PORT CW   :   DISABLED"
 e2e_keys F1

@@ -5,7 +5,7 @@ source "$SOURCE_DIR/tests/e2e/lib.sh"
 
 # No .LOG file: the message and the version line on a cleared screen, exit code 0.
 cp "$SOURCE_DIR/tests/data/labels/OP.USR" "$E2E_WORK/"
-e2e_start "$BUILD_DIR/labels"
+e2e_start "$BUILD_DIR/zkv-labels"
 e2e_wait_for "OPERATOR FILE"
 e2e_keys Enter
 code=$(e2e_wait_exit)
@@ -16,7 +16,7 @@ e2e_pass "no log file"
 
 # LPT1 behind a file the user named: the control bytes go first, then the label.
 cp "$SOURCE_DIR/tests/data/labels/TEST.LOG" "$E2E_WORK/"
-e2e_start env ZK_PRINTER_LPT1="$E2E_TMP/lpt1.prn" "$BUILD_DIR/labels"
+e2e_start env ZK_PRINTER_LPT1="$E2E_TMP/lpt1.prn" "$BUILD_DIR/zkv-labels"
 e2e_wait_for "OPERATOR FILE"
 e2e_keys Enter
 e2e_wait_for "LOG FILE"
@@ -40,7 +40,7 @@ e2e_pass "printed through LPT1"
 
 # A printer that never gets ready: three error boxes, then the stop.
 mkfifo "$E2E_TMP/no_reader"
-e2e_start env ZK_PRINTER_LPT1="$E2E_TMP/no_reader" "$BUILD_DIR/labels"
+e2e_start env ZK_PRINTER_LPT1="$E2E_TMP/no_reader" "$BUILD_DIR/zkv-labels"
 e2e_wait_for "OPERATOR FILE"
 e2e_keys Enter
 e2e_wait_for "LOG FILE"

@@ -13,7 +13,7 @@ cols() {
 }
 cp "$SOURCE_DIR/tests/data/labels/TEST.LOG" "$SOURCE_DIR/tests/data/labels/OP.USR" "$E2E_WORK/"
 
-e2e_start "$BUILD_DIR/labels"
+e2e_start "$BUILD_DIR/zkv-labels"
 e2e_wait_for "OPERATOR FILE"
 e2e_expect_eq "$(cols 3 54 78)" "║     A.  OP            ║" "operator list row A"
 e2e_expect_eq "$(cols 4 54 78)" "║     B.  NEW FILE...   ║" "operator list new-file row"

@@ -49,7 +49,7 @@ record() {
 # ---- warnings drawn before a beep stand on the screen while it sounds
 cp "$SOURCE_DIR/tests/data/logger/ZKVCTY.DAT" "$E2E_WORK/"
 write_par "$E2E_WORK" 890 0
-e2e_start "$BUILD_DIR/logger" TEST
+e2e_start "$BUILD_DIR/zkv-logger" TEST
 to_entry_line
 e2e_type DL1AA
 e2e_keys Space
@@ -77,7 +77,7 @@ for lines in "abc 0" "890 12x"; do
   write_par "$E2E_WORK" "$1" "$2"
   cp "$E2E_WORK/TEST.PAR" "$E2E_TMP/par.before"
   cp "$E2E_WORK/TEST.LOG" "$E2E_TMP/log.before"
-  e2e_start "$BUILD_DIR/logger" TEST
+  e2e_start "$BUILD_DIR/zkv-logger" TEST
   e2e_wait_for "...any key..."
   e2e_keys Enter
   line=7
@@ -98,7 +98,7 @@ for kind in empty binary; do
   if [ "$kind" = binary ]; then
     for i in $(seq 40); do printf "$(printf '\\%03o' $(seq 0 255))" >>"$E2E_WORK/ZKVCTY.DAT"; done
   fi
-  e2e_start "$BUILD_DIR/logger" TEST
+  e2e_start "$BUILD_DIR/zkv-logger" TEST
   e2e_wait_for "ZKVCTY.DAT -> 0 prefixes installed."
   to_entry_line
   e2e_type DL1AB
@@ -116,7 +116,7 @@ e2e_pass "an empty or binary country file loads no prefixes; contacts are logged
 
 # ---- a contest name of 20 characters is cut to 8
 cp "$SOURCE_DIR/tests/data/logger/ZKVCTY.DAT" "$E2E_WORK/"
-e2e_start "$BUILD_DIR/logger" abcdefghijklmnopqrst
+e2e_start "$BUILD_DIR/zkv-logger" abcdefghijklmnopqrst
 e2e_wait_for "...any key..."
 e2e_keys Enter
 e2e_wait_for "FILE NAME  :  ABCDEFGH.LOG  &  ABCDEFGH.PAR"
@@ -128,7 +128,7 @@ e2e_pass "a 20-character name names 8-character files"
 # ---- a log whose last record is cut short: every byte is kept
 { record 1; record 2; record 3 | head -c 40; } >"$log"
 cp "$log" "$E2E_TMP/cut.log"
-e2e_start "$BUILD_DIR/logger" TEST
+e2e_start "$BUILD_DIR/zkv-logger" TEST
 e2e_wait_for "...any key..."
 e2e_keys Enter
 e2e_wait_for "TEST.LOG: 40 odd bytes at the end, all kept in TEST.BAK."
@@ -162,7 +162,7 @@ for n in $(seq 65); do record "$n"; done >"$small/TEST.LOG"
 cp "$small/TEST.LOG" "$E2E_TMP/65.log"
 
 mount -o remount,ro "$small"
-run_in_small "$BUILD_DIR/logger" TEST
+run_in_small "$BUILD_DIR/zkv-logger" TEST
 e2e_wait_for "...any key..."
 e2e_keys Enter
 e2e_wait_for "Read-only file system"
@@ -172,7 +172,7 @@ cmp -s "$small/TEST.LOG" "$E2E_TMP/65.log" || e2e_fail "TEST.LOG changed in a re
 e2e_pass "a read-only folder is reported before the entry line"
 
 mount -o remount,rw "$small"
-run_in_small "$BUILD_DIR/logger" TEST
+run_in_small "$BUILD_DIR/zkv-logger" TEST
 to_entry_line
 dd if=/dev/zero of="$small/FILL" bs=4k 2>/dev/null || true
 e2e_type OK1FULL

@@ -19,7 +19,7 @@ field_at() {
 # Twelve hours away from the machine's UTC hour, so no minute change can hide it.
 hour=$(( (10#$(date -u +%H) + 12) % 24 ))
 set_to=$(printf '%02d%s' "$hour" "$(date -u +%M)")
-e2e_start "$BUILD_DIR/logger" TEST
+e2e_start "$BUILD_DIR/zkv-logger" TEST
 to_time_window
 e2e_type "$set_to"
 e2e_keys Enter Enter Enter
@@ -38,7 +38,7 @@ e2e_keys y
 e2e_expect_eq "$(e2e_wait_exit)" 0 "exit code"
 e2e_pass "the contact has the logger's time"
 
-e2e_start "$BUILD_DIR/logger" TEST
+e2e_start "$BUILD_DIR/zkv-logger" TEST
 to_time_window
 e2e_row 8 | grep -qF "TIME  :  $(printf '%02d' "$hour")" || e2e_fail "the offset did not survive the restart"
 e2e_keys Escape

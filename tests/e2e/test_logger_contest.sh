@@ -17,7 +17,7 @@ field_at() {
   dd if="$1" bs=1 skip=$(($2 + 1)) count="$len" 2>/dev/null
 }
 
-e2e_start "$BUILD_DIR/logger" test
+e2e_start "$BUILD_DIR/zkv-logger" test
 e2e_wait_for "ZKVCTY.DAT -> 32 prefixes installed.           ...any key..."
 e2e_keys x
 e2e_wait_for "VESTERKAVLIA  ACTIVITY CONTEST  ver. 1.2"
@@ -141,7 +141,7 @@ e2e_expect_eq "$(e2e_wait_exit)" 0 "exit code of a confirmed quit"
 e2e_expect_eq "$(stat -c %s "$log")" 630 "TEST.LOG after quit"
 e2e_pass "quit"
 
-e2e_start "$BUILD_DIR/logger" TEST
+e2e_start "$BUILD_DIR/zkv-logger" TEST
 e2e_wait_for "...any key..."
 e2e_keys Enter
 e2e_logger_past_help

@@ -26,7 +26,7 @@ log_contact() {  # call serial: returns once the record is in the file
   e2e_fail "contact $1 not written"
 }
 
-e2e_start "$BUILD_DIR/logger" TEST
+e2e_start "$BUILD_DIR/zkv-logger" TEST
 e2e_wait_for "File ZKVCTY.DAT missing program aborted..."
 e2e_expect_eq "$(e2e_wait_exit)" 0 "exit code without ZKVCTY.DAT"
 e2e_expect_eq "$(ls -A "$E2E_WORK")" "" "files written without ZKVCTY.DAT"
@@ -34,7 +34,7 @@ e2e_pass "no country file"
 
 cp "$SOURCE_DIR/tests/data/logger/ZKVCTY.DAT" "$E2E_WORK/"
 for name in ../TEST sub/TEST . ..; do
-  e2e_start "$BUILD_DIR/logger" "$name"
+  e2e_start "$BUILD_DIR/zkv-logger" "$name"
   e2e_wait_for "Contest name refused, it must name files of the current folder: $name"
   code=$(e2e_wait_exit)
   [ "$code" -ne 0 ] || e2e_fail "name $name accepted"
@@ -43,7 +43,7 @@ e2e_expect_eq "$(ls -A "$E2E_WORK")" "ZKVCTY.DAT" "files written for refused nam
 e2e_pass "names outside the folder are refused"
 
 prepare_contest
-e2e_start "$BUILD_DIR/logger" TEST
+e2e_start "$BUILD_DIR/zkv-logger" TEST
 to_entry_line
 log_contact DL1AA 1
 log_contact OK1BB 2
@@ -51,7 +51,7 @@ log_contact K1CC 3
 kill -9 "$(e2e_program_pid)"
 e2e_wait_exit >/dev/null
 e2e_expect_eq "$(stat -c %s "$E2E_WORK/TEST.LOG")" 189 "TEST.LOG after kill -9"
-e2e_start "$BUILD_DIR/logger" TEST
+e2e_start "$BUILD_DIR/zkv-logger" TEST
 to_entry_line
 row_has 10 "   1 "
 row_has 10 "DL1AA"
@@ -68,7 +68,7 @@ for signal in TERM INT HUP; do
   e2e_screen | grep -qF "ZEKAVONIKA" && e2e_fail "screen not restored after SIG$signal"
   grep -qF "W${signal}X" "$E2E_WORK/TEST.LOG" || e2e_fail "contact lost after SIG$signal"
   [ ! -e "$E2E_WORK/TEST.LOG.\$\$\$" ] || e2e_fail "temporary file left after SIG$signal"
-  e2e_start "$BUILD_DIR/logger" TEST
+  e2e_start "$BUILD_DIR/zkv-logger" TEST
   to_entry_line
 done
 e2e_expect_eq "$(stat -c %s "$E2E_WORK/TEST.LOG")" $((6 * 63)) "TEST.LOG after the signals"

@@ -33,7 +33,7 @@ go_to_entry_line() {
   e2e_wait_for "H E L P"
 }
 
-e2e_start "$BUILD_DIR/logger" TEST
+e2e_start "$BUILD_DIR/zkv-logger" TEST
 go_to_entry_line
 # The help at start-up scrolls and stops with its last line on the last row.
 for i in $(seq 40); do e2e_keys Down; done
@@ -160,7 +160,7 @@ e2e_expect_eq "$(e2e_wait_exit)" 0 "exit code after QUIT"
 e2e_pass "notebook saved, QUIT"
 
 # The next start reads the notebook back; Ctrl+Enter copies the note into the new contact.
-e2e_start "$BUILD_DIR/logger" TEST
+e2e_start "$BUILD_DIR/zkv-logger" TEST
 go_to_entry_line
 e2e_keys Escape
 e2e_wait_for "GMT-DATE-PART"

@@ -69,7 +69,7 @@ field_at() {  # file offset: the text of a length-prefixed field
   dd if="$1" bs=1 skip=$(($2 + 1)) count="$(byte_at "$1" "$2")" 2>/dev/null
 }
 
-e2e_start "$BUILD_DIR/logger" RULES
+e2e_start "$BUILD_DIR/zkv-logger" RULES
 e2e_wait_for "...any key..."
 e2e_keys Enter
 e2e_wait_for "H E L P"
