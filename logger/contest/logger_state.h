@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/popups.h"
+#include "logger/contest/contact_frequencies.h"
 #include "logger/contest/contest_params.h"
 #include "logger/contest/notebook.h"
 #include "logger/contest/qso_log.h"
@@ -64,6 +65,7 @@ struct LoggerState {
 
   ContestFiles files;
   QsoLog log;
+  ContactFrequencies frequencies;  // from rig control; empty without a rig
   ContestParams params;
   PrefixTable prefixes;
   PortTables ports;
