@@ -11,9 +11,10 @@
 #include "logger/contest/logger_state.h"
 #include "logger/contest/quit.h"
 #include "logger/contest/time_part.h"
+#include "logger/exports/adif_file.h"
+#include "logger/exports/result_file.h"
 #include "logger/keyer/keying_ports.h"
 #include "logger/rules/rate_histogram.h"
-#include "logger/rules/report_exports.h"
 #include "logger/rules/report_print.h"
 
 namespace zk {

@@ -54,11 +54,6 @@ class Printout {
   std::string out_;
 };
 
-std::string_view Piece(std::string_view text, std::size_t from, std::size_t count) {
-  if (from >= text.size()) return {};
-  return text.substr(from, count);
-}
-
 std::string DashDate(std::string_view ddmmyy) {
   return std::string(Piece(ddmmyy, 0, 2)) + '-' + std::string(Piece(ddmmyy, 2, 2)) + '-' +
          std::string(Piece(ddmmyy, 4, 2));

@@ -10,4 +10,9 @@ std::string PadToWidth(std::string_view text, std::size_t w) {
   return s;
 }
 
+std::string_view Piece(std::string_view text, std::size_t from, std::size_t count) {
+  if (from >= text.size()) return {};
+  return text.substr(from, count);
+}
+
 }  // namespace zk

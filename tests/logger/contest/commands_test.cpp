@@ -6,10 +6,11 @@
 
 #include "logger/contest/entry_screen.h"
 #include "logger/contest/logger_state.h"
+#include "logger/contest/startup.h"
+#include "logger/exports/adif_file.h"
+#include "logger/exports/result_file.h"
 #include "logger/keyer/keying_drivers.h"
 #include "logger/keyer/keying_ports.h"
-#include "logger/contest/startup.h"
-#include "logger/rules/report_exports.h"
 #include "logger/rules/report_print.h"
 #include "platform/core/fatal.h"
 #include "platform/fake/fixed_clock.h"

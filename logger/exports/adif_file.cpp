@@ -1,4 +1,4 @@
-#include "logger/rules/report_exports.h"
+#include "logger/exports/adif_file.h"
 
 #include <cstdio>
 
@@ -9,21 +9,6 @@
 
 namespace zk {
 namespace {
-
-// Characters from..from+count-1 (0-based) of a text, as many as it has.
-std::string_view Piece(std::string_view text, std::size_t from, std::size_t count) {
-  if (from >= text.size()) return {};
-  return text.substr(from, count);
-}
-
-std::string ResultDate(std::string_view ddmmyy) {
-  std::string s(Piece(ddmmyy, 2, 2));
-  s += '/';
-  s += Piece(ddmmyy, 0, 2);
-  s += '/';
-  s += Piece(ddmmyy, 4, 2);
-  return s;
-}
 
 // An ADIF field: "<name:length>value " (with ":d" after the length for a date).
 std::string AdifField(std::string_view name, std::string_view value, bool is_date = false) {
@@ -45,26 +30,6 @@ std::string DdMmYy(const DateTime& t) {
 }
 
 }  // namespace
-
-std::string ResultFileText(const QsoLog& log) {
-  std::string out;
-  for (int q = 1; q < log.next_qso; ++q) {
-    const QsoRecord& r = log.Slot(q);
-    out += ResultDate(r.qso_date.view());
-    out += ' ';
-    out += r.time_on.view();
-    out += ' ';
-    out += QsoNumberText(q);
-    out += ' ';
-    out += r.band.view();
-    out += " CW   ";
-    out += PadToWidth(r.call.view(), 14);
-    out += ' ';
-    out += r.rst_rcvd.view();
-    out += crlf;
-  }
-  return out;
-}
 
 std::string AdifDate(std::string_view ddmmyy) {
   const std::string_view year = Piece(ddmmyy, 4, 2);
@@ -108,10 +73,6 @@ std::string AdifText(const QsoLog& log, std::string_view own_call, const DateTim
     out += crlf;
   }
   return out;
-}
-
-void WriteResultFile(const QsoLog& log, std::string_view contest_name) {
-  ReplaceFile(std::string(contest_name) + ".RES", ResultFileText(log));
 }
 
 void ExportAdif(const QsoLog& log, std::string_view own_call, std::string_view contest_name,

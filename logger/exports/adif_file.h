@@ -1,6 +1,5 @@
 #pragma once
-// The two exports of the log: the result file (.RES) for the contest's
-// evaluation and an ADIF file (.ADI) for other logging programs.
+// The ADIF export (.ADI) of the log, for other logging programs.
 #include <string>
 #include <string_view>
 
@@ -9,8 +8,6 @@
 
 namespace zk {
 
-// One line per logged contact, cancelled ones included.
-std::string ResultFileText(const QsoLog& log);
 // The header line, then two lines per logged contact.
 std::string AdifText(const QsoLog& log, std::string_view own_call, const DateTime& today);
 
@@ -19,8 +16,7 @@ std::string AdifDate(std::string_view ddmmyy);
 // "160" gives "160m", every other band its first two characters and 'm'.
 std::string AdifBand(std::string_view band);
 
-// Each replaces the contest's file as a whole.
-void WriteResultFile(const QsoLog& log, std::string_view contest_name);
+// Replaces the contest's file as a whole.
 void ExportAdif(const QsoLog& log, std::string_view own_call, std::string_view contest_name,
                 const DateTime& today);
 

@@ -1,0 +1,16 @@
+#pragma once
+// The result file (.RES) for the contest's evaluation: one fixed-layout line
+// per contact.
+#include <string>
+#include <string_view>
+
+#include "logger/contest/qso_log.h"
+
+namespace zk {
+
+// One line per logged contact, cancelled ones included.
+std::string ResultFileText(const QsoLog& log);
+// Replaces the contest's file as a whole.
+void WriteResultFile(const QsoLog& log, std::string_view contest_name);
+
+}  // namespace zk

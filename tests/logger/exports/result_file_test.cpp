@@ -1,0 +1,55 @@
+#include "logger/exports/result_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "logger/exports/adif_file.h"
+#include "platform/linux/files.h"
+#include "tests/logger/rules/report_test_support.h"
+
+namespace zk {
+namespace {
+
+const DateTime today{2026, 3, 7, 10, 0, 0, 0, 6};
+
+TEST(ResultFile, LinesFollowTheFixedLayout) {
+  QsoLog log = test::EmptyLog();
+  test::Add(log, {});
+  for (int i = 0; i < 10; ++i) test::Add(log, {.call = "OH2BH", .date = "050103", .time = "0007", .band = 1});
+  test::Add(log, {.call = "YU1ABCDEFGHIJK", .band = 2, .rst_rcvd = "57"});
+  log.Slot(3).qso_nr = cancelled_mark;
+  const std::string text = ResultFileText(log);
+
+  std::vector<std::string> lines;
+  for (std::size_t from = 0, end; (end = text.find("\r\n", from)) != std::string::npos; from = end + 2)
+    lines.push_back(text.substr(from, end - from));
+  ASSERT_EQ(lines.size(), 12u);
+  EXPECT_EQ(lines[0], "12/21/98 1234    1 20  CW   DL1ABC         599");
+  EXPECT_EQ(lines[1], "01/05/03 0007    2 160 CW   OH2BH          599");
+  EXPECT_EQ(lines[2], "01/05/03 0007    3 160 CW   OH2BH          599") << "a cancelled contact is written too";
+  EXPECT_EQ(lines[11], "12/21/98 1234   12 80  CW   YU1ABCDEFGHIJK 57");
+  EXPECT_EQ(text.size(), 12 * (46 + 2) - 1u) << "only the short report makes a line shorter";
+}
+
+TEST(ResultFile, EmptyLogGivesEmptyFile) { EXPECT_EQ(ResultFileText(test::EmptyLog()), ""); }
+
+TEST(ReportFiles, ReplaceTheContestsFilesAndKeepTheOldOneOnFailure) {
+  test::ScratchFolder folder;
+  QsoLog log = test::LogOf(2);
+  ReplaceFile("ZKV26.RES", "old result");
+  WriteResultFile(log, "ZKV26");
+  EXPECT_EQ(ReadWholeFile("ZKV26.RES"), ResultFileText(log));
+  ExportAdif(log, "YU7ZZ", "ZKV26", today);
+  EXPECT_EQ(ReadWholeFile("ZKV26.ADI"), AdifText(log, "YU7ZZ", today));
+
+  // The temporary file cannot be made: the program would end, the old file stays.
+  std::filesystem::create_directory("ZKV26.ADI.$$$");
+  EXPECT_THROW(ExportAdif(test::LogOf(5), "YU7ZZ", "ZKV26", today), FatalErrorThrown);
+  EXPECT_EQ(ReadWholeFile("ZKV26.ADI"), AdifText(log, "YU7ZZ", today));
+}
+
+}  // namespace
+}  // namespace zk
