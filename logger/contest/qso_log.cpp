@@ -41,16 +41,25 @@ void PlaceRecords(QsoLog& log, const std::vector<QsoRecord>& records) {
     if (k + 1 > log.log_capacity) break;
     log.Slot(++k) = r;
     const int band = BandIndex(r.band.view());
-    // A record with a band text of no band keeps its place but counts on no band.
+    // A record with a band text of no band keeps its place but counts on no
+    // band; a cancelled one counts nowhere.
     if (band != 0) {
-      ++log.band_qso_count[static_cast<std::size_t>(band)];
-      log.band_points[static_cast<std::size_t>(band)] += r.points;
+      if (!r.Cancelled()) {
+        ++log.band_qso_count[static_cast<std::size_t>(band)];
+        log.band_points[static_cast<std::size_t>(band)] += r.points;
+      }
       log.current_band = band;
     }
     if (r.part == 1 || r.part == 2) log.current_part = r.part;
   }
   log.current_qso = std::max(k, 1);
   log.next_qso = k + 1;
+}
+
+int CountedContacts(const QsoLog& log) {
+  int counted = 0;
+  for (int k = 1; k < log.next_qso; ++k) counted += log.Slot(k).Cancelled() ? 0 : 1;
+  return counted;
 }
 
 std::string WholeLogBytes(const QsoLog& log) {

@@ -52,6 +52,8 @@ LogImage SplitLogBytes(std::string_view bytes, int capacity);
 // Places the records in slots 1.. and counts them on their bands; the next
 // contact continues on the band and part of the last one.
 void PlaceRecords(QsoLog& log, const std::vector<QsoRecord>& records);
+// The logged contacts that count: all but the cancelled ones.
+int CountedContacts(const QsoLog& log);
 // The bytes of contacts 1 .. next_qso - 1, as the whole log file holds them.
 std::string WholeLogBytes(const QsoLog& log);
 

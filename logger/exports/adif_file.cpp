@@ -60,6 +60,7 @@ std::string AdifText(const QsoLog& log, std::string_view own_call, const DateTim
   out += crlf;
   for (int q = 1; q < log.next_qso; ++q) {
     const QsoRecord& r = log.Slot(q);
+    if (r.Cancelled()) continue;
     out += AdifField("call", RemoveChar(Piece(r.call.view(), 0, 12), ' '));
     out += AdifField("qso_date", AdifDate(r.qso_date.view()), true);
     out += AdifField("time_on", r.time_on.view());

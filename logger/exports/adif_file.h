@@ -8,7 +8,7 @@
 
 namespace zk {
 
-// The header line, then two lines per logged contact.
+// The header line, then two lines per logged contact that counts.
 std::string AdifText(const QsoLog& log, std::string_view own_call, const DateTime& today);
 
 // "YYYYMMDD" from a stored "DDMMYY"; years above 90 are of the 1900s.

@@ -21,6 +21,7 @@ std::string ResultFileText(const QsoLog& log) {
   std::string out;
   for (int q = 1; q < log.next_qso; ++q) {
     const QsoRecord& r = log.Slot(q);
+    if (r.Cancelled()) continue;
     out += ResultDate(r.qso_date.view());
     out += ' ';
     out += r.time_on.view();

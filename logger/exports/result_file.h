@@ -8,7 +8,8 @@
 
 namespace zk {
 
-// One line per logged contact, cancelled ones included.
+// One line per logged contact that counts (cancelled ones are left out),
+// numbered with its contact number.
 std::string ResultFileText(const QsoLog& log);
 // Replaces the contest's file as a whole.
 void WriteResultFile(const QsoLog& log, std::string_view contest_name);

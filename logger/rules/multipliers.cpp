@@ -50,7 +50,8 @@ void RebuildMults(MultLists& mults, QsoLog& log, const PrefixTable& prefixes) {
     QsoRecord& contact = log.Slot(i);
     if (!IsNewMult(mults, log, prefixes, i, true)) contact.mult = "";
     const int band = BandIndex(contact.band.view());
-    if (band == 0) continue;  // a band text that names no band is counted nowhere
+    // A band text that names no band, and a cancelled contact, count nowhere.
+    if (band == 0 || contact.Cancelled()) continue;
     ++log.band_qso_count[static_cast<std::size_t>(band)];
     log.band_points[static_cast<std::size_t>(band)] += contact.points;
   }

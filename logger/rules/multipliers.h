@@ -36,6 +36,7 @@ void CheckNewMultPerBand(MultLists& mults, std::string_view main_prefix);
 bool IsNewMult(MultLists& mults, const QsoLog& log, const PrefixTable& prefixes, int n, bool register_it);
 // Rebuilds the lists and the per-band counts and points from the whole log,
 // emptying `mult` of every contact whose multiplier is not new at its place.
+// A cancelled contact counts on no band.
 void RebuildMults(MultLists& mults, QsoLog& log, const PrefixTable& prefixes);
 
 }  // namespace zk

@@ -112,7 +112,8 @@ void SummarySheet(Printout& p, const StationData& st, const RigDescription& rig,
 void MultiplierCheckList(Printout& p, const PrintoutSource& src, int pages) {
   const QsoLog& log = src.log;
   std::array<bool, band_count + 1> used{};
-  for (int q = 1; q < log.next_qso; ++q) used[BandIndex(log.Slot(q).band.view())] = true;
+  for (int q = 1; q < log.next_qso; ++q)
+    if (!log.Slot(q).Cancelled()) used[BandIndex(log.Slot(q).band.view())] = true;
   if (log.current_band >= 1 && log.current_band <= band_count) used[log.current_band] = true;
 
   p.Line("                            PAGE  : 2 of " + std::to_string(pages));
@@ -140,7 +141,7 @@ void MultiplierCheckList(Printout& p, const PrintoutSource& src, int pages) {
   p.Line(std::string(69, '='));
   p.EmptyLines(2);
   const std::int64_t score = std::int64_t{src.mults.total_mults} * src.mults.total_points;
-  p.Line("       NR OF QSO        :  " + std::to_string(log.next_qso - 1));
+  p.Line("       NR OF QSO        :  " + std::to_string(CountedContacts(log)));
   p.Line("       NR OF POINTS     :  " + std::to_string(src.mults.total_points));
   p.Line("       NR OF MULTIPL.   :  " + std::to_string(src.mults.total_mults));
   p.Line("       CLAIMED SCORE    :  " + std::to_string(score));

@@ -77,7 +77,7 @@ void ShowStatistics(const RulesContext& ctx) {
   }
 
   // Past the first hour of operating the rate per hour, before it the plain count.
-  const int logged = log.next_qso - 1;
+  const int logged = CountedContacts(log);
   const std::string rate = ticks > ticks_per_hour ? FormatReal(logged / (static_cast<double>(ticks) / ticks_per_hour), 5, 1)
                                           : NumberText(logged, 5);
   PutPanel(screen, 13, 16, rate);

@@ -159,7 +159,8 @@ e2e_expect_eq "$(colour_at 10 63)" "15 6" "another band's line"
 e2e_pass "statistics panel"
 
 # Cancelling the first DL contact on 20 m: the duplicate after it takes the
-# multiplier over, the count of 20 m stays, the points follow.
+# multiplier over, the multipliers of 20 m stay, the cancelled contact counts
+# no more, the points follow.
 e2e_keys C-Home
 for ((i = 0; i < 100; i++)); do
   [ "$(e2e_cursor)" == "20,9,1" ] && break
@@ -168,7 +169,7 @@ done
 e2e_expect_eq "$(e2e_cursor)" "20,9,1" "the cursor behind the call of contact 1"
 e2e_keys M-w
 wait_row 10 "   ■■■■ "
-row_has 10 " 20    6   2     3 "
+row_has 10 " 20    5   2     3 "
 row_has 14 " TOTAL     3     4 "
 row_has 19 " SCORE         12  "
 e2e_keys C-End

@@ -82,7 +82,8 @@ TEST(Adif, IndependentReaderFindsEveryContactWithItsFields) {
   test::Add(log, {.call = "YU1ABCDEFGHIJK", .date = "010100", .time = "2359", .band = 1, .rst_sent = "5 9"});
   test::Add(log, {.call = "DL1ABCDEFGHI", .date = "311291", .time = "0000", .band = 6, .rst_rcvd = "339"});
   test::Add(log, {.call = "OH2 BH", .band = 2});
-  log.Slot(2).qso_nr = cancelled_mark;
+  test::Add(log, {.call = "9A1A", .band = 6});
+  log.Slot(5).qso_nr = cancelled_mark;
 
   const std::vector<AdifRecord> records = ParseAdif(AdifText(log, "YU7ZZ", today));
   ASSERT_EQ(records.size(), 4u);
@@ -99,6 +100,7 @@ TEST(Adif, IndependentReaderFindsEveryContactWithItsFields) {
   EXPECT_EQ(records, expected);
   EXPECT_NE(AdifText(log, "YU7ZZ", today).find("<call:12>YU1ABCDEFGHI "), std::string::npos);
   EXPECT_NE(AdifText(log, "YU7ZZ", today).find("<band:4>160m "), std::string::npos);
+  EXPECT_EQ(AdifText(log, "YU7ZZ", today).find("9A1A"), std::string::npos) << "a cancelled contact is left out";
 }
 
 }  // namespace

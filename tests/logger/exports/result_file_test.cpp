@@ -26,12 +26,12 @@ TEST(ResultFile, LinesFollowTheFixedLayout) {
   std::vector<std::string> lines;
   for (std::size_t from = 0, end; (end = text.find("\r\n", from)) != std::string::npos; from = end + 2)
     lines.push_back(text.substr(from, end - from));
-  ASSERT_EQ(lines.size(), 12u);
+  ASSERT_EQ(lines.size(), 11u);
   EXPECT_EQ(lines[0], "12/21/98 1234    1 20  CW   DL1ABC         599");
   EXPECT_EQ(lines[1], "01/05/03 0007    2 160 CW   OH2BH          599");
-  EXPECT_EQ(lines[2], "01/05/03 0007    3 160 CW   OH2BH          599") << "a cancelled contact is written too";
-  EXPECT_EQ(lines[11], "12/21/98 1234   12 80  CW   YU1ABCDEFGHIJK 57");
-  EXPECT_EQ(text.size(), 12 * (46 + 2) - 1u) << "only the short report makes a line shorter";
+  EXPECT_EQ(lines[2], "01/05/03 0007    4 160 CW   OH2BH          599") << "the cancelled contact 3 is left out";
+  EXPECT_EQ(lines[10], "12/21/98 1234   12 80  CW   YU1ABCDEFGHIJK 57");
+  EXPECT_EQ(text.size(), 11 * (46 + 2) - 1u) << "only the short report makes a line shorter";
 }
 
 TEST(ResultFile, EmptyLogGivesEmptyFile) { EXPECT_EQ(ResultFileText(test::EmptyLog()), ""); }

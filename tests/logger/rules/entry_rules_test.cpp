@@ -2,9 +2,11 @@
 // notice, the member database, the statistics and the cancel.
 #include <gtest/gtest.h>
 
+#include "logger/contest/commands.h"
 #include "logger/contest/quit.h"
 #include "logger/keyer/cw_engine.h"
 #include "logger/rules/member_db.h"
+#include "logger/rules/report_print.h"
 #include "logger_run_fixture.h"
 
 namespace zk {
@@ -130,12 +132,60 @@ TEST_F(EntryRules, CancellingHandsTheMultiplierOnAndMarksTheRecord) {
   EXPECT_EQ(Contact(1).points, 0);
   EXPECT_EQ(Contact(3).mult.str(), "DL   ");
   EXPECT_EQ(state.rules.mults.BandMultCount(4), 2);
-  EXPECT_EQ(Row(10, 62, 80), " 20    3   2     2 ");
+  EXPECT_EQ(Row(10, 62, 80), " 20    2   2     2 ");
   EXPECT_TRUE(popups.Empty());
   SaveContest(state);
   const std::string log = Get("TEST.LOG");
   ASSERT_EQ(log.size(), 3u * 63u);
   EXPECT_EQ(log.substr(0, 5), "\x04\xFE\xFE\xFE\xFE");
+}
+
+TEST_F(EntryRules, ACancelledContactCountsNowhereUntilItIsLoggedAgain) {
+  Type("OK1AA 1\r");
+  Press({AltFKey(2)});  // 40 m
+  Type("DL1ABC 2\r");
+  Press({AltFKey(1)});  // back to 20 m
+  Type("DK2XY 3\r");
+  const auto panel = [&](int row) { return Row(row, 62, 80); };
+  const auto exported = [&] {
+    RunCommand(state, "LOG/RES");
+    RunCommand(state, "ADIF");
+    const PrintoutSource source{state.log, StationData{}, state.rules.mults};
+    const std::string printout = LogPrintout(source, RigDescription{}, clock.Now());
+    return std::string(Get("TEST.RES").find("DL1ABC") != std::string::npos ? "RES " : "") +
+           (Get("TEST.ADI").find("DL1ABC") != std::string::npos ? "ADI " : "") +
+           (printout.find("NR OF QSO        :  3\r\n") != std::string::npos ? "counted " : "") +
+           (printout.find(" BAND  40 m :") != std::string::npos ? "band " : "") +
+           (printout.find("DL1ABC         40  599 599 002") != std::string::npos ? "listed" : "");
+  };
+  EXPECT_EQ(panel(9), " 40    1   1     1 ");
+  EXPECT_EQ(exported(), "RES ADI counted band listed");
+
+  Press({key_up, key_up, AltKey('W')});  // contact 2, the only one on 40 m
+  ASSERT_TRUE(Contact(2).Cancelled());
+  EXPECT_EQ(panel(9), " 40    0   0     0 ");
+  EXPECT_EQ(panel(14), " TOTAL     2     2 ");
+  EXPECT_EQ(panel(17), " #QSO/hour      2  ");
+  EXPECT_EQ(exported(), "listed");
+  EXPECT_NE(LogPrintout(PrintoutSource{state.log, StationData{}, state.rules.mults}, RigDescription{}, clock.Now())
+                .find("(1)CANCELLED!"),
+            std::string::npos);
+  EXPECT_EQ(Get("TEST.RES").substr(0, 18), "03/05/98 1200    1");
+  EXPECT_EQ(Get("TEST.RES").substr(48, 18), "03/05/98 1200    3") << "the contact keeps its number";
+
+  // The counts stay so after a restart.
+  SaveContest(state);
+  QsoLog reread;
+  InitLog(reread, 60);
+  PlaceRecords(reread, SplitLogBytes(Get("TEST.LOG"), 60).records);
+  EXPECT_EQ(reread.band_qso_count[3], 0);
+  EXPECT_EQ(reread.band_qso_count[4], 2);
+
+  Type("\r\r\r\r");  // logged again as it stands
+  EXPECT_FALSE(Contact(2).Cancelled());
+  EXPECT_EQ(panel(9), " 40    1   1     1 ");
+  EXPECT_EQ(panel(17), " #QSO/hour      3  ");
+  EXPECT_EQ(exported(), "RES ADI counted band listed");
 }
 
 TEST_F(EntryRules, CancellingTheNewContactEmptiesItsFields) {

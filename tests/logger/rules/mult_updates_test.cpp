@@ -49,13 +49,13 @@ TEST_F(CancelTest, CancellingALoggedContactKeepsTheScore) {
   EXPECT_EQ(cancelled.mult.str(), "");
   EXPECT_EQ(log.Slot(3).mult.str(), "DL   ");
   EXPECT_EQ(rules.mults.BandMultCount(4), 2);
-  EXPECT_EQ(log.band_qso_count[4], 3);  // the cancelled contact still counts as a contact
+  EXPECT_EQ(log.band_qso_count[4], 2) << "a cancelled contact counts nowhere";
   EXPECT_EQ(log.band_points[4], 2u);
   // The entry line shows the mark, 0 points and no multiplier.
   EXPECT_EQ(Row(10, 5, 8), "\xFE\xFE\xFE\xFE");
   EXPECT_EQ(Row(10, 51, 58), "0 " + std::string(6, ' '));
   // The statistics follow.
-  EXPECT_EQ(Row(10, 62, 80), " 20    3   2     2 ");
+  EXPECT_EQ(Row(10, 62, 80), " 20    2   2     2 ");
   // At quit the record starts with the length 4 and four FEh bytes.
   const std::string bytes = WholeLogBytes(log);
   EXPECT_EQ(bytes.substr(0, 5), "\x04\xFE\xFE\xFE\xFE");
