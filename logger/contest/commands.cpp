@@ -12,6 +12,7 @@
 #include "logger/contest/quit.h"
 #include "logger/contest/time_part.h"
 #include "logger/exports/adif_file.h"
+#include "logger/exports/cabrillo_file.h"
 #include "logger/exports/result_file.h"
 #include "logger/keyer/keying_ports.h"
 #include "logger/rules/rate_histogram.h"
@@ -26,8 +27,22 @@ constexpr std::size_t port_field_width = 8;
 std::string ContestName(const LoggerState& state) { return state.files.contest_name.str(); }
 
 void ExportAdifCommand(LoggerState& state, std::string_view) {
-  ExportAdif(state.log, state.params.own_call.view(), ContestName(state), state.console.clock.Now());
+  ExportAdif(state.log, state.frequencies, state.params, ContestName(state), state.console.clock.Now());
   ShowNotice(state.console.screen, notice_row, "Conversion ready -> " + ContestName(state) + ".ADI !");
+}
+
+// The notice names the QSO lines whose characters had to be replaced.
+std::string CabrilloNotice(std::string_view contest_name, int contacts_replaced) {
+  const std::string file = std::string(contest_name) + ".CBR !";
+  if (contacts_replaced == 0) return "Conversion ready -> " + file;
+  return file + " " + std::to_string(contacts_replaced) + " QSO with '" + replacement_char + "'";
+}
+
+void CabrilloCommand(LoggerState& state, std::string_view) {
+  const MultLists& mults = state.rules.mults;
+  const std::int64_t score = std::int64_t{mults.total_mults} * mults.total_points;
+  const int replaced = WriteCabrillo(state.log, state.frequencies, state.params, score, ContestName(state));
+  ShowNotice(state.console.screen, notice_row, CabrilloNotice(ContestName(state), replaced));
 }
 
 void ResultFileCommand(LoggerState& state, std::string_view) {
@@ -118,6 +133,7 @@ const std::array command_table = {
     CommandRow{"DBASE", CommandMatch::exact, DbaseCommand},
     CommandRow{"LOG/RES", CommandMatch::exact, ResultFileCommand},
     CommandRow{"MEM", CommandMatch::exact, MemoryCommand},
+    CommandRow{"CABRILLO", CommandMatch::exact, CabrilloCommand},
 };
 
 int MultSortKey(std::string_view entry) {

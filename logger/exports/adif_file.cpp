@@ -4,7 +4,9 @@
 
 #include "common/text_utils.h"
 #include "logger/contest/entry_screen.h"
+#include "logger/exports/export_fields.h"
 #include "logger/rules/report_text.h"
+#include "platform/core/version.h"
 #include "platform/linux/files.h"
 
 namespace zk {
@@ -29,6 +31,14 @@ std::string DdMmYy(const DateTime& t) {
   return text;
 }
 
+// A received serial number as a number: the zeros it is stored with dropped
+// ("007" gives "7"); a text that is not all digits stays as it is.
+std::string SerialValue(std::string_view stored) {
+  if (stored.find_first_not_of("0123456789") != std::string_view::npos) return std::string(stored);
+  const std::size_t first = stored.find_first_not_of('0');
+  return first == std::string_view::npos ? "0" : std::string(stored.substr(first));
+}
+
 }  // namespace
 
 std::string AdifDate(std::string_view ddmmyy) {
@@ -51,12 +61,24 @@ std::string AdifBand(std::string_view band) {
   return std::string(Piece(band, 0, 2)) + 'm';
 }
 
-std::string AdifText(const QsoLog& log, std::string_view own_call, const DateTime& today) {
+std::string AdifMegahertz(std::uint64_t hz) {
+  std::string decimals = std::to_string(hz % 1000000);
+  decimals.insert(0, 6 - decimals.size(), '0');
+  while (decimals.size() > 3 && decimals.back() == '0') decimals.pop_back();
+  return std::to_string(hz / 1000000) + '.' + decimals;
+}
+
+std::string AdifText(const QsoLog& log, const ContactFrequencies& frequencies, const ContestParams& params,
+                     const DateTime& today) {
   std::string out = "Export from Zekavonikas ver " + std::string(version_text) + " *** ";
-  out += own_call;
+  out += params.own_call.view();
   out += " *** ";
   out += DdMmYy(today);
-  out += " <eoh>";
+  out += ' ';
+  out += AdifField("adif_ver", "3.1.4");
+  out += AdifField("programid", program_id);
+  out += AdifField("programversion", program_version);
+  out += "<eoh>";
   out += crlf;
   for (int q = 1; q < log.next_qso; ++q) {
     const QsoRecord& r = log.Slot(q);
@@ -65,20 +87,26 @@ std::string AdifText(const QsoLog& log, std::string_view own_call, const DateTim
     out += AdifField("qso_date", AdifDate(r.qso_date.view()), true);
     out += AdifField("time_on", r.time_on.view());
     out += AdifField("band", AdifBand(r.band.view()));
+    if (const std::uint64_t hz = ContactFrequencyHz(frequencies, log, q)) out += AdifField("freq", AdifMegahertz(hz));
     out += crlf;
     out += AdifField("rst_sent", RemoveChar(r.rst_sent.view(), ' '));
     out += AdifField("rst_rcvd", RemoveChar(r.rst_rcvd.view(), ' '));
     // Most logging programs need the mode of a contact; every contact here is CW.
     out += AdifField("mode", "CW");
+    // The exchange: the contact number is the serial number sent.
+    out += AdifField("stx", std::to_string(q));
+    if (!r.nr_rcvd.empty()) out += AdifField("srx", SerialValue(r.nr_rcvd.view()));
+    if (!r.member_nr.empty()) out += AdifField("srx_string", r.member_nr.view());
+    if (!params.own_member_nr.empty()) out += AdifField("stx_string", params.own_member_nr.view());
     out += "<eor>";
     out += crlf;
   }
   return out;
 }
 
-void ExportAdif(const QsoLog& log, std::string_view own_call, std::string_view contest_name,
-                const DateTime& today) {
-  ReplaceFile(std::string(contest_name) + ".ADI", AdifText(log, own_call, today));
+void ExportAdif(const QsoLog& log, const ContactFrequencies& frequencies, const ContestParams& params,
+                std::string_view contest_name, const DateTime& today) {
+  ReplaceFile(std::string(contest_name) + ".ADI", AdifText(log, frequencies, params, today));
 }
 
 }  // namespace zk

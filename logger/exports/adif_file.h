@@ -1,23 +1,31 @@
 #pragma once
-// The ADIF export (.ADI) of the log, for other logging programs.
+// The ADIF export (.ADI) of the log, for logbooks and other logging programs.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "logger/contest/contact_frequencies.h"
+#include "logger/contest/contest_params.h"
 #include "logger/contest/qso_log.h"
 #include "platform/core/clock.h"
 
 namespace zk {
 
-// The header line, then two lines per logged contact that counts.
-std::string AdifText(const QsoLog& log, std::string_view own_call, const DateTime& today);
+// The header line, then two lines per logged contact that counts: call, date,
+// time, band (and the frequency where rig control gave one); reports, mode
+// and the exchange (serial numbers sent and received, member numbers).
+std::string AdifText(const QsoLog& log, const ContactFrequencies& frequencies, const ContestParams& params,
+                     const DateTime& today);
 
 // "YYYYMMDD" from a stored "DDMMYY"; years above 90 are of the 1900s.
 std::string AdifDate(std::string_view ddmmyy);
 // "160" gives "160m", every other band its first two characters and 'm'.
 std::string AdifBand(std::string_view band);
+// A frequency in Hz as MHz, with at least three decimals: 14025300 gives "14.0253".
+std::string AdifMegahertz(std::uint64_t hz);
 
 // Replaces the contest's file as a whole.
-void ExportAdif(const QsoLog& log, std::string_view own_call, std::string_view contest_name,
-                const DateTime& today);
+void ExportAdif(const QsoLog& log, const ContactFrequencies& frequencies, const ContestParams& params,
+                std::string_view contest_name, const DateTime& today);
 
 }  // namespace zk

@@ -8,6 +8,7 @@
 #include "logger/contest/logger_state.h"
 #include "logger/contest/startup.h"
 #include "logger/exports/adif_file.h"
+#include "logger/exports/cabrillo_file.h"
 #include "logger/exports/result_file.h"
 #include "logger/keyer/keying_drivers.h"
 #include "logger/keyer/keying_ports.h"
@@ -152,7 +153,7 @@ struct CommandRun {
 TEST(RunCommand, ReportsWriteTheirFilesAndSaySo) {
   CommandRun run;
   EXPECT_TRUE(RunCommand(run.state, "ADIF"));
-  EXPECT_EQ(ReadWholeFile("TEST.ADI"), AdifText(run.state.log, "YU7ZZ", run.clock.Now()));
+  EXPECT_EQ(ReadWholeFile("TEST.ADI"), AdifText(run.state.log, run.state.frequencies, run.state.params, run.clock.Now()));
   EXPECT_EQ(run.Row(20, 14, 32), " CONVERSION READY -> TEST.ADI ! ");
   EXPECT_TRUE(RunCommand(run.state, "LOG/RES"));
   EXPECT_EQ(ReadWholeFile("TEST.RES"), ResultFileText(run.state.log));
@@ -162,6 +163,24 @@ TEST(RunCommand, ReportsWriteTheirFilesAndSaySo) {
   CommandRun eight("ZKV2026A");
   EXPECT_TRUE(RunCommand(eight.state, "LOG/RES"));
   EXPECT_EQ(eight.Row(20, 14, 37), " CONVERSION READY   -> ZKV2026A.RES  ") << "the notice is cut at 35 characters";
+}
+
+TEST(RunCommand, CabrilloWritesTheFileWithThePanelsScoreAndNamesReplacedContacts) {
+  CommandRun run;
+  run.state.rules.mults.total_mults = 3;
+  run.state.rules.mults.total_points = 7;
+  run.state.frequencies.Set(2, 14'012'000);
+  EXPECT_TRUE(RunCommand(run.state, "CABRILLO"));
+  EXPECT_EQ(ReadWholeFile("TEST.CBR"), CabrilloText(run.state.log, run.state.frequencies, run.state.params, 21).bytes);
+  EXPECT_NE(ReadWholeFile("TEST.CBR").find("\r\nCLAIMED-SCORE: 21\r\n"), std::string::npos);
+  EXPECT_NE(ReadWholeFile("TEST.CBR").find("\r\nQSO: 14012 CW "), std::string::npos);
+  EXPECT_EQ(run.Row(20, 14, 32), " CONVERSION READY -> TEST.CBR ! ");
+
+  CommandRun eight("ZKV2026A");
+  eight.state.log.Slot(2).call = "OH2 BH";
+  eight.state.log.Slot(3).call = "DL\x9A";
+  EXPECT_TRUE(RunCommand(eight.state, "CABRILLO"));
+  EXPECT_EQ(eight.Row(20, 14, 31), " ZKV2026A.CBR ! 2 QSO WITH '?' ");
 }
 
 TEST(RunCommand, MemoryOnTheBottomRow) {
@@ -177,7 +196,7 @@ TEST(RunCommand, MemoryOnTheBottomRow) {
 TEST(RunCommand, TextsThatAreNoCommand) {
   CommandRun run;
   const auto before = run.screen.Cells();
-  for (std::string_view text : {"DL1ABC", "MEMX", "ADI", "HELP2", "QUITX", "", "LOG/RE"})
+  for (std::string_view text : {"DL1ABC", "MEMX", "ADI", "HELP2", "QUITX", "", "LOG/RE", "CABRILL", "CABRILLO/"})
     EXPECT_FALSE(RunCommand(run.state, text)) << text;
   EXPECT_TRUE(run.screen.Cells() == before);
   EXPECT_FALSE(FileExists("TEST.ADI"));

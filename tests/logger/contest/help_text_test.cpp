@@ -43,10 +43,11 @@ TEST(HelpText, SixtyLinesOfAtMostSeventyCharacters) {
   ASSERT_EQ(help_lines.size(), 60u);
   for (std::string_view line : help_lines) EXPECT_LE(line.size(), 70u) << line;
   EXPECT_EQ(help_lines[0].substr(help_lines[0].size() - 3), "\x18,\x19");
-  EXPECT_EQ(help_lines[21], "Command QRQnn sets CW-acceleriation speed for \"+\" marked parts");
+  EXPECT_EQ(help_lines[14], "CABRILLO          -  LOG to Cabrillo 3.0 format .CBR");
+  EXPECT_EQ(help_lines[22], "Command QRQnn sets CW-acceleriation speed for \"+\" marked parts");
   EXPECT_EQ(help_lines[50], "Ctr-P               -  change points for QSO (use \x18,\x19,ESC)");
   EXPECT_EQ(help_lines[57], "+ (at line end)     -  write QSO + send F3");
-  for (int empty : {18, 27, 28, 59, 60}) EXPECT_TRUE(help_lines[static_cast<std::size_t>(empty - 1)].empty()) << empty;
+  for (int empty : {19, 28, 59, 60}) EXPECT_TRUE(help_lines[static_cast<std::size_t>(empty - 1)].empty()) << empty;
 }
 
 TEST(HelpText, KeysMoveTheFirstLineWithinItsLimits) {
@@ -66,7 +67,7 @@ TEST(HelpText, FirstPageInItsColours) {
   run.Run();
   EXPECT_EQ(run.Row(1), help_lines[0]);
   EXPECT_EQ(run.Row(3), "*SOUNDnnn,/SOUND  -  CW sidetone ON/OFF (nnn = freq.)");
-  EXPECT_EQ(run.Row(23), "of the CW buffers. Command CQCQnn enable/disable F1 loop with nn");
+  EXPECT_EQ(run.Row(23), "Command QRQnn sets CW-acceleriation speed for \"+\" marked parts");
   EXPECT_EQ(run.Attr(1), 0x1B) << "a line starting with a blank: light cyan on blue";
   EXPECT_EQ(run.Attr(3), 0x1E) << "other lines: yellow on blue";
 }

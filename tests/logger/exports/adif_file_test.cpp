@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <filesystem>
+#include <cstring>
 #include <map>
 #include <vector>
 
-#include "platform/linux/files.h"
-#include "tests/logger/rules/report_test_support.h"
+#include "platform/core/version.h"
+#include "tests/logger/exports/export_fixture.h"
 
 namespace zk {
 namespace {
@@ -16,6 +16,20 @@ namespace {
 using test::Contact;
 
 const DateTime today{2026, 3, 7, 10, 0, 0, 0, 6};
+const ContactFrequencies no_rig;
+
+ContestParams Station(std::string_view call, std::string_view member_nr = "") {
+  ContestParams p;
+  p.own_call = call;
+  p.own_member_nr = member_nr;
+  return p;
+}
+
+std::string Header(std::string_view call) {
+  return "Export from Zekavonikas ver 1.2\xE1 *** " + std::string(call) +
+         " *** 070326 <adif_ver:5>3.1.4 <programid:10>zkv-logger <programversion:" +
+         std::to_string(std::strlen(program_version)) + ">" + program_version + " <eoh>\r\n";
+}
 
 // A reader of the ADIF format written from its definition: a header ended by
 // <eoh>, then fields <name:length[:type]>value, each record ended by <eor>.
@@ -54,14 +68,36 @@ std::vector<AdifRecord> ParseAdif(const std::string& text) {
   return records;
 }
 
-TEST(Adif, HeaderAndTwoLinesPerContactWithTheMode) {
-  QsoLog log = test::LogOf(1);
-  EXPECT_EQ(AdifText(log, "YU7ZZ", today),
-            "Export from Zekavonikas ver 1.2\xE1 *** YU7ZZ *** 070326 <eoh>\r\n"
-            "<call:6>DL1ABC <qso_date:8:d>19981221 <time_on:4>1234 <band:3>20m \r\n"
-            "<rst_sent:3>599 <rst_rcvd:3>599 <mode:2>CW <eor>\r\n");
-  EXPECT_EQ(AdifText(test::EmptyLog(), "YU7ZZ", today),
-            "Export from Zekavonikas ver 1.2\xE1 *** YU7ZZ *** 070326 <eoh>\r\n");
+TEST(Adif, HeaderAndTwoLinesPerContactWithTheModeAndTheExchange) {
+  // Without rig control and without a member number of the station's own.
+  EXPECT_EQ(AdifText(test::LogOf(1), no_rig, Station("YU7ZZ"), today),
+            Header("YU7ZZ") +
+                "<call:6>DL1ABC <qso_date:8:d>19981221 <time_on:4>1234 <band:3>20m \r\n"
+                "<rst_sent:3>599 <rst_rcvd:3>599 <mode:2>CW <stx:1>1 <srx:1>7 <srx_string:4>0123 <eor>\r\n");
+  EXPECT_EQ(AdifText(test::EmptyLog(), no_rig, Station("YU7ZZ"), today), Header("YU7ZZ"));
+}
+
+TEST(Adif, SmallContestWithFrequenciesAndBothMemberNumbers) {
+  const test::SmallContest contest;
+  const std::string line1 = "<qso_date:8:d>20260307 <time_on:4>";
+  const std::string reports = "<rst_sent:3>599 <rst_rcvd:3>599 <mode:2>CW ";
+  EXPECT_EQ(AdifText(contest.log, contest.frequencies, contest.params, today),
+            Header("YU7ZZ") +
+                "<call:6>DL1ABC " + line1 + "1200 <band:3>20m \r\n" +
+                reports + "<stx:1>1 <srx:1>7 <srx_string:4>0123 <stx_string:4>0042 <eor>\r\n" +
+                "<call:5>OK1AA " + line1 + "1201 <band:3>20m \r\n" +
+                reports + "<stx:1>2 <srx:2>12 <stx_string:4>0042 <eor>\r\n" +
+                "<call:6>DL1ABC " + line1 + "1202 <band:3>20m \r\n" +
+                reports + "<stx:1>3 <srx:2>15 <srx_string:4>0123 <stx_string:4>0042 <eor>\r\n" +
+                "<call:5>OH2BH " + line1 + "1210 <band:3>40m <freq:6>7.0123 \r\n" +
+                reports + "<stx:1>4 <stx_string:4>0042 <eor>\r\n" +
+                // contact 5 is cancelled
+                "<call:6>DL1ABC " + line1 + "1300 <band:3>40m \r\n" +
+                "<rst_sent:3>599 <rst_rcvd:3>579 <mode:2>CW <stx:1>6 <srx:4>1234 <srx_string:4>0123 "
+                "<stx_string:4>0042 <eor>\r\n" +
+                // a frequency outside the contact's band is not written
+                "<call:4>9A1A " + line1 + "1305 <band:4>160m \r\n" +
+                reports + "<stx:1>7 <srx:1>1 <srx_string:1>7 <stx_string:4>0042 <eor>\r\n");
 }
 
 TEST(Adif, FieldRules) {
@@ -74,33 +110,61 @@ TEST(Adif, FieldRules) {
   EXPECT_EQ(AdifDate("0101"), "200101") << "a short date stays short, so its length field stays true";
   for (const Case& c : {Case{"160", "160m"}, Case{"80 ", "80m"}, Case{"10 ", "10m"}, Case{"20 ", "20m"}})
     EXPECT_EQ(AdifBand(c.stored), c.exported) << c.stored;
+  struct Frequency {
+    std::uint64_t hz;
+    std::string_view mhz;
+  };
+  for (const Frequency& f : {Frequency{14'025'300, "14.0253"}, Frequency{14'000'000, "14.000"},
+                             Frequency{1'830'001, "1.830001"}, Frequency{28'000'010, "28.00001"},
+                             Frequency{3'500'500, "3.5005"}})
+    EXPECT_EQ(AdifMegahertz(f.hz), f.mhz) << f.hz;
+}
+
+TEST(Adif, ReceivedSerialNumbersAsNumbers) {
+  struct Case {
+    std::string_view stored, exported;
+  };
+  for (const Case& c : {Case{"007", "<srx:1>7 "}, Case{"000", "<srx:1>0 "}, Case{"100", "<srx:3>100 "},
+                        Case{"0120", "<srx:3>120 "}, Case{"12A", "<srx:3>12A "}, Case{"", "<mode:2>CW <stx:1>1 <eor>"}}) {
+    QsoLog log = test::EmptyLog();
+    test::Add(log, {.nr_rcvd = c.stored, .member_nr = ""});
+    EXPECT_NE(AdifText(log, no_rig, Station("YU7ZZ"), today).find(c.exported), std::string::npos) << c.stored;
+  }
 }
 
 TEST(Adif, IndependentReaderFindsEveryContactWithItsFields) {
   QsoLog log = test::EmptyLog();
   test::Add(log, {});
   test::Add(log, {.call = "YU1ABCDEFGHIJK", .date = "010100", .time = "2359", .band = 1, .rst_sent = "5 9"});
-  test::Add(log, {.call = "DL1ABCDEFGHI", .date = "311291", .time = "0000", .band = 6, .rst_rcvd = "339"});
-  test::Add(log, {.call = "OH2 BH", .band = 2});
+  test::Add(log, {.call = "DL1ABCDEFGHI", .date = "311291", .time = "0000", .band = 6, .nr_rcvd = "", .rst_rcvd = "339"});
+  test::Add(log, {.call = "OH2 BH", .band = 2, .member_nr = ""});
   test::Add(log, {.call = "9A1A", .band = 6});
   log.Slot(5).qso_nr = cancelled_mark;
+  ContactFrequencies rig;
+  rig.Set(3, 28'025'000);
 
-  const std::vector<AdifRecord> records = ParseAdif(AdifText(log, "YU7ZZ", today));
+  const std::string text = AdifText(log, rig, Station("YU7ZZ", "0042"), today);
+  const std::vector<AdifRecord> records = ParseAdif(text);
   ASSERT_EQ(records.size(), 4u);
+  const AdifRecord exchange = {{"mode", "CW"}, {"stx_string", "0042"}};
+  auto with = [&](AdifRecord r) {
+    r.insert(exchange.begin(), exchange.end());
+    return r;
+  };
   const std::vector<AdifRecord> expected = {
-      {{"call", "DL1ABC"}, {"qso_date", "19981221"}, {"time_on", "1234"}, {"band", "20m"},
-       {"rst_sent", "599"}, {"rst_rcvd", "599"}, {"mode", "CW"}},
-      {{"call", "YU1ABCDEFGHI"}, {"qso_date", "20000101"}, {"time_on", "2359"}, {"band", "160m"},
-       {"rst_sent", "59"}, {"rst_rcvd", "599"}, {"mode", "CW"}},
-      {{"call", "DL1ABCDEFGHI"}, {"qso_date", "19911231"}, {"time_on", "0000"}, {"band", "10m"},
-       {"rst_sent", "599"}, {"rst_rcvd", "339"}, {"mode", "CW"}},
-      {{"call", "OH2BH"}, {"qso_date", "19981221"}, {"time_on", "1234"}, {"band", "80m"},
-       {"rst_sent", "599"}, {"rst_rcvd", "599"}, {"mode", "CW"}},
+      with({{"call", "DL1ABC"}, {"qso_date", "19981221"}, {"time_on", "1234"}, {"band", "20m"}, {"rst_sent", "599"},
+            {"rst_rcvd", "599"}, {"stx", "1"}, {"srx", "7"}, {"srx_string", "0123"}}),
+      with({{"call", "YU1ABCDEFGHI"}, {"qso_date", "20000101"}, {"time_on", "2359"}, {"band", "160m"},
+            {"rst_sent", "59"}, {"rst_rcvd", "599"}, {"stx", "2"}, {"srx", "7"}, {"srx_string", "0123"}}),
+      with({{"call", "DL1ABCDEFGHI"}, {"qso_date", "19911231"}, {"time_on", "0000"}, {"band", "10m"},
+            {"freq", "28.025"}, {"rst_sent", "599"}, {"rst_rcvd", "339"}, {"stx", "3"}, {"srx_string", "0123"}}),
+      with({{"call", "OH2BH"}, {"qso_date", "19981221"}, {"time_on", "1234"}, {"band", "80m"}, {"rst_sent", "599"},
+            {"rst_rcvd", "599"}, {"stx", "4"}, {"srx", "7"}}),
   };
   EXPECT_EQ(records, expected);
-  EXPECT_NE(AdifText(log, "YU7ZZ", today).find("<call:12>YU1ABCDEFGHI "), std::string::npos);
-  EXPECT_NE(AdifText(log, "YU7ZZ", today).find("<band:4>160m "), std::string::npos);
-  EXPECT_EQ(AdifText(log, "YU7ZZ", today).find("9A1A"), std::string::npos) << "a cancelled contact is left out";
+  EXPECT_NE(text.find("<call:12>YU1ABCDEFGHI "), std::string::npos);
+  EXPECT_NE(text.find("<band:4>160m "), std::string::npos);
+  EXPECT_EQ(text.find("9A1A"), std::string::npos) << "a cancelled contact is left out";
 }
 
 }  // namespace

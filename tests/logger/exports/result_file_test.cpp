@@ -2,18 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "logger/exports/adif_file.h"
-#include "platform/linux/files.h"
 #include "tests/logger/rules/report_test_support.h"
 
 namespace zk {
 namespace {
-
-const DateTime today{2026, 3, 7, 10, 0, 0, 0, 6};
 
 TEST(ResultFile, LinesFollowTheFixedLayout) {
   QsoLog log = test::EmptyLog();
@@ -35,21 +30,6 @@ TEST(ResultFile, LinesFollowTheFixedLayout) {
 }
 
 TEST(ResultFile, EmptyLogGivesEmptyFile) { EXPECT_EQ(ResultFileText(test::EmptyLog()), ""); }
-
-TEST(ReportFiles, ReplaceTheContestsFilesAndKeepTheOldOneOnFailure) {
-  test::ScratchFolder folder;
-  QsoLog log = test::LogOf(2);
-  ReplaceFile("ZKV26.RES", "old result");
-  WriteResultFile(log, "ZKV26");
-  EXPECT_EQ(ReadWholeFile("ZKV26.RES"), ResultFileText(log));
-  ExportAdif(log, "YU7ZZ", "ZKV26", today);
-  EXPECT_EQ(ReadWholeFile("ZKV26.ADI"), AdifText(log, "YU7ZZ", today));
-
-  // The temporary file cannot be made: the program would end, the old file stays.
-  std::filesystem::create_directory("ZKV26.ADI.$$$");
-  EXPECT_THROW(ExportAdif(test::LogOf(5), "YU7ZZ", "ZKV26", today), FatalErrorThrown);
-  EXPECT_EQ(ReadWholeFile("ZKV26.ADI"), AdifText(log, "YU7ZZ", today));
-}
 
 }  // namespace
 }  // namespace zk

@@ -1,0 +1,167 @@
+#include "logger/exports/cabrillo_file.h"
+
+#include <array>
+#include <set>
+
+#include "common/text_utils.h"
+#include "logger/exports/adif_file.h"
+#include "logger/exports/export_fields.h"
+#include "logger/rules/report_text.h"
+#include "platform/core/version.h"
+#include "platform/linux/files.h"
+
+namespace zk {
+namespace {
+
+constexpr std::array<CabrilloCategory, 6> cabrillo_categories = {{
+    {"SOSB", "SINGLE-OP", "ONE", "HIGH", true},
+    {"SOMB SINGLE-TX", "SINGLE-OP", "ONE", "HIGH", false},
+    {"SOMB MULTI-TX", "SINGLE-OP", "UNLIMITED", "HIGH", false},
+    {"SOMB QRP", "SINGLE-OP", "ONE", "QRP", false},
+    {"MOMB SINGLE-TX", "MULTI-OP", "ONE", "HIGH", false},
+    {"MOMB MULTI-TX", "MULTI-OP", "UNLIMITED", "HIGH", false},
+}};
+
+// Widths of the QSO line's columns after "QSO: ": frequency (right-aligned),
+// mode, date, time, then call, report, serial number and member number sent
+// and the same received.
+constexpr std::size_t freq_width = 5, call_width = 13, rst_width = 3, exchange_width = 6;
+
+bool Printable(char c) { return c >= ' ' && c <= '~'; }
+
+// A header text with every character that is no printable ASCII replaced.
+std::string HeaderText(std::string_view text) {
+  std::string s(text);
+  for (char& c : s)
+    if (!Printable(c)) c = replacement_char;
+  return s;
+}
+
+// One field of a QSO line: no blank and nothing but printable ASCII, so that
+// the line keeps its columns; an empty field gets the placeholder.
+class QsoFields {
+ public:
+  std::string Field(std::string_view text, std::string_view placeholder) {
+    if (text.empty()) return std::string(placeholder);
+    std::string s(text);
+    for (char& c : s) {
+      if (c == ' ' || !Printable(c)) {
+        c = replacement_char;
+        replaced_ = true;
+      }
+    }
+    return s;
+  }
+  // A call cannot be missing: an empty one is shown as replaced.
+  std::string Call(std::string_view call) {
+    if (call.empty()) replaced_ = true;
+    return Field(call, missing_call);
+  }
+  bool Replaced() const { return replaced_; }
+
+ private:
+  bool replaced_ = false;
+};
+
+std::string PadRightTo(std::string text, std::size_t width) {
+  if (text.size() < width) text.resize(width, ' ');
+  return text;
+}
+
+std::string PadLeftTo(std::string text, std::size_t width) {
+  if (text.size() < width) text.insert(0, width - text.size(), ' ');
+  return text;
+}
+
+// "YYYY-MM-DD" from a stored "DDMMYY", with the ADIF export's century rule.
+std::string CabrilloDate(std::string_view ddmmyy) {
+  const std::string d = AdifDate(ddmmyy);
+  if (d.size() != 8) return d;
+  return d.substr(0, 4) + '-' + d.substr(4, 2) + '-' + d.substr(6, 2);
+}
+
+std::uint64_t FrequencyKhz(const ContactFrequencies& frequencies, const QsoLog& log, int q) {
+  if (const std::uint64_t hz = ContactFrequencyHz(frequencies, log, q)) return hz / 1000;
+  return band_edges[static_cast<std::size_t>(BandIndex(log.Slot(q).band.view()))].low_khz;
+}
+
+void Tag(std::string& out, std::string_view tag, std::string_view value) {
+  out += tag;
+  out += ": ";
+  out += value;
+  out += crlf;
+}
+
+// "ALL", or the one band the counted contacts were made on.
+std::string CategoryBand(const QsoLog& log, bool single_band) {
+  std::set<int> bands;
+  for (int q = 1; q < log.next_qso; ++q)
+    if (!log.Slot(q).Cancelled()) bands.insert(BandIndex(log.Slot(q).band.view()));
+  if (!single_band || bands.size() != 1 || *bands.begin() == 0) return "ALL";
+  return RemoveChar(band_texts[static_cast<std::size_t>(*bands.begin())], ' ') + "M";
+}
+
+}  // namespace
+
+const CabrilloCategory& CabrilloCategoryOf(std::string_view category) {
+  while (!category.empty() && category.back() == ' ') category.remove_suffix(1);
+  for (const CabrilloCategory& c : cabrillo_categories)
+    if (c.category == category) return c;
+  return cabrillo_categories[1];
+}
+
+CabrilloExport CabrilloText(const QsoLog& log, const ContactFrequencies& frequencies, const ContestParams& params,
+                            std::int64_t claimed_score) {
+  const CabrilloCategory& category = CabrilloCategoryOf(params.category.view());
+  CabrilloExport result;
+  std::string& out = result.bytes;
+  Tag(out, "START-OF-LOG", "3.0");
+  Tag(out, "CREATED-BY", std::string(program_id) + " " + program_version);
+  Tag(out, "CONTEST", cabrillo_contest_id);
+  Tag(out, "CALLSIGN", QsoFields().Call(params.own_call.view()));
+  Tag(out, "CATEGORY-OPERATOR", category.operators);
+  Tag(out, "CATEGORY-BAND", CategoryBand(log, category.single_band));
+  Tag(out, "CATEGORY-TRANSMITTER", category.transmitter);
+  Tag(out, "CATEGORY-POWER", category.power);
+  Tag(out, "CATEGORY-MODE", "CW");
+  Tag(out, "CLAIMED-SCORE", std::to_string(claimed_score));
+  if (!params.operator_name.empty()) {
+    Tag(out, "OPERATORS", HeaderText(params.operator_name.view()));
+    Tag(out, "NAME", HeaderText(params.operator_name.view()));
+  }
+  if (!params.home_address.empty()) Tag(out, "ADDRESS", HeaderText(params.home_address.view()));
+  if (!params.own_member_nr.empty()) Tag(out, "SOAPBOX", "ZKV MEMBER NR " + HeaderText(params.own_member_nr.view()));
+
+  for (int q = 1; q < log.next_qso; ++q) {
+    const QsoRecord& r = log.Slot(q);
+    if (r.Cancelled()) continue;
+    QsoFields f;
+    std::string line = "QSO: ";
+    line += PadLeftTo(std::to_string(FrequencyKhz(frequencies, log, q)), freq_width) + " CW ";
+    line += f.Field(CabrilloDate(r.qso_date.view()), missing_number) + ' ';
+    line += f.Field(r.time_on.view(), missing_number) + ' ';
+    line += PadRightTo(f.Call(params.own_call.view()), call_width) + ' ';
+    line += PadRightTo(f.Field(r.rst_sent.view(), missing_number), rst_width) + ' ';
+    line += PadRightTo(PadSerial(std::to_string(q)), exchange_width) + ' ';
+    line += PadRightTo(f.Field(params.own_member_nr.view(), missing_member_nr), exchange_width) + ' ';
+    line += PadRightTo(f.Call(r.call.view()), call_width) + ' ';
+    line += PadRightTo(f.Field(r.rst_rcvd.view(), missing_number), rst_width) + ' ';
+    line += PadRightTo(f.Field(r.nr_rcvd.view(), missing_number), exchange_width) + ' ';
+    line += f.Field(r.member_nr.view(), missing_member_nr);
+    out += line;
+    out += crlf;
+    if (f.Replaced()) ++result.contacts_replaced;
+  }
+  out += "END-OF-LOG:";
+  out += crlf;
+  return result;
+}
+
+int WriteCabrillo(const QsoLog& log, const ContactFrequencies& frequencies, const ContestParams& params,
+                  std::int64_t claimed_score, std::string_view contest_name) {
+  const CabrilloExport cabrillo = CabrilloText(log, frequencies, params, claimed_score);
+  ReplaceFile(std::string(contest_name) + ".CBR", cabrillo.bytes);
+  return cabrillo.contacts_replaced;
+}
+
+}  // namespace zk
