@@ -3,7 +3,10 @@
 # those that are missing.
 set -euo pipefail
 packages=(build-essential cmake pkg-config libncurses-dev libgtest-dev googletest
-          libasound2-dev tmux hamradio-files clang libclang-rt-14-dev)
+          libasound2-dev tmux hamradio-files clang libclang-rt-14-dev nodejs)
+# The end-to-end test of the exports reads the ADIF file with a parser from
+# the npm registry. Some nodejs builds bring npm along; Debian's come without.
+command -v npm >/dev/null || packages+=(npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
