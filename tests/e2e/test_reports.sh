@@ -112,7 +112,7 @@ adif=$(perl -e '
 e2e_expect_eq "$(wc -l <<<"$adif")" 4 "ADIF records"
 date=$(date -u +%Y%m%d)
 first=$(head -1 <<<"$adif")
-[[ "$first" =~ ^band=20m\ call=OH2BH\ mode=CW\ qso_date=$date\ rst_rcvd=599\ rst_sent=599\ time_on=[0-9]{4}$ ]] ||
+[[ "$first" =~ ^band=20m\ call=OH2BH\ mode=CW\ qso_date=$date\ rst_rcvd=599\ rst_sent=599\ srx=7\ stx=1\ stx_string=0042\ time_on=[0-9]{4}$ ]] ||
   e2e_fail "first ADIF record: $first"
 e2e_expect_eq "$(cut -d' ' -f2 <<<"$adif" | tr '\n' ' ')" "call=OH2BH call=DL1ABC call=9A1A call=DL2QQ " "ADIF calls"
 res_line=$(sed -n 3p "$E2E_WORK/TEST.RES")
