@@ -32,13 +32,15 @@ void KeyElement(Keyer& k, char element) {
 }
 
 // Element index 2i keys element i; odd indexes are the spaces after them, the
-// last one the character space; past the end the character is done.
+// last one the character space; past the end the character is done. A cut
+// character is done as soon as its element under way has ended.
 void CharacterStep(Keyer& k, std::string_view elements) {
   const std::size_t last = 2 * elements.size() - 1;
   const std::size_t i = k.element_index;
-  if (i > last) {
+  if (i > last || (i % 2 == 1 && k.drop_head_after_element)) {
     RemoveHead(k);
   } else if (i % 2 == 0) {
+    if (k.step_counter == 0 && k.key_up_steps < k.min_gap) return;  // the key stays up a step longer
     KeyElement(k, elements[i / 2]);
   } else {
     SpaceStep(k, i == last ? k.timing.char_space : k.timing.element_space);
@@ -80,6 +82,20 @@ void AppendToQueue(Keyer& keyer, std::string_view text) {
 
 void ReplaceQueue(Keyer& keyer, std::string_view text) { keyer.cw_queue.Assign(text); }
 
+void ReplaceSending(Keyer& keyer, std::string_view text) {
+  if (ElementUnderWay(keyer)) {
+    keyer.cw_queue.length = 1;
+    AppendToQueue(keyer, text);
+    keyer.drop_head_after_element = true;
+  } else {
+    ReplaceQueue(keyer, text);
+    keyer.element_index = 0;
+    keyer.step_counter = 0;
+    keyer.drop_head_after_element = false;
+  }
+  keyer.min_gap = std::max(keyer.min_gap, CharacterGap(keyer.timing));
+}
+
 void RemoveHead(Keyer& keyer) {
   CwQueue& q = keyer.cw_queue;
   if (!q.empty()) {
@@ -87,6 +103,7 @@ void RemoveHead(Keyer& keyer) {
     q.length = static_cast<std::uint8_t>(q.size() - 1);
   }
   keyer.element_index = 0;
+  keyer.drop_head_after_element = false;
 }
 
 bool CountElementStep(Keyer& keyer, std::uint16_t length) {
@@ -99,7 +116,9 @@ bool CountElementStep(Keyer& keyer, std::uint16_t length) {
   return true;
 }
 
-void SendStep(Keyer& keyer) {
+namespace {
+
+void EngineStep(Keyer& keyer) {
   if (keyer.cw_queue.empty()) return;
   const std::uint8_t c = UpperLetter(keyer.cw_queue[0]);
   const std::string_view elements = MorseElements(c);
@@ -132,10 +151,33 @@ void SendStep(Keyer& keyer) {
   }
 }
 
+}  // namespace
+
+void SendStep(Keyer& keyer) {
+  EngineStep(keyer);
+  if (ElementUnderWay(keyer)) {
+    if (keyer.key_up_steps > 0) keyer.min_gap = 0;  // this element kept the gap asked for before it
+    keyer.key_up_steps = 0;
+  } else if (keyer.key_up_steps < UINT32_MAX) {
+    ++keyer.key_up_steps;
+  }
+}
+
+bool ElementUnderWay(const Keyer& keyer) {
+  return keyer.element_index % 2 == 0 && keyer.step_counter > 0 && !keyer.cw_queue.empty() &&
+         !MorseElements(UpperLetter(keyer.cw_queue[0])).empty();
+}
+
+std::uint32_t CharacterGap(const KeyerTiming& timing) { return timing.char_space + 3u; }
+
+std::uint32_t WordGap(const KeyerTiming& timing) { return timing.char_space + timing.element_space + 5u; }
+
 void ResetEngine(Keyer& keyer) {
   keyer.step_counter = 0;
   keyer.element_index = 0;
+  keyer.drop_head_after_element = false;
   ReplaceQueue(keyer, " ");
+  keyer.min_gap = std::max(keyer.min_gap, WordGap(keyer.timing));
   keyer.loop.counter = 0;
   keyer.loop.suspended = true;
 }

@@ -68,6 +68,12 @@ struct Keyer {
   CwQueue cw_queue;
   std::uint8_t element_index = 0;   // even: key-down element, odd: space
   std::uint16_t step_counter = 0;   // steps of the current element or space
+  // After a stop or a replaced queue the next element waits until the key has
+  // been up for min_gap steps, so the new text is not read as part of the cut
+  // character.
+  std::uint32_t key_up_steps = UINT32_MAX;  // steps since the key last went up
+  std::uint32_t min_gap = 0;
+  bool drop_head_after_element = false;  // the head was cut: it ends with the element under way
   TimingSettings settings;
   KeyerTiming timing;
   LoopState loop;
@@ -89,6 +95,10 @@ void SetElementLengths(Keyer& keyer, std::uint8_t speed);
 // Queue changes; text beyond 255 characters is cut off.
 void AppendToQueue(Keyer& keyer, std::string_view text);
 void ReplaceQueue(Keyer& keyer, std::string_view text);
+// Replaces what is being sent by text, which starts on a fresh character: an
+// element under way is keyed to its end and the rest of its character
+// dropped, and text's first element waits for a character space.
+void ReplaceSending(Keyer& keyer, std::string_view text);
 // Takes the head character off and starts the next one at element index 0.
 void RemoveHead(Keyer& keyer);
 
@@ -99,8 +109,17 @@ void SendStep(Keyer& keyer);
 // step that ends it (the step counter is back at 0 and the index moved on).
 bool CountElementStep(Keyer& keyer, std::uint16_t length);
 
+// True while a key-down element is under way (the key is down between steps).
+bool ElementUnderWay(const Keyer& keyer);
+
+// Key-up gaps in steps, as the engine spaces two characters without and with
+// one blank between them.
+std::uint32_t CharacterGap(const KeyerTiming& timing);
+std::uint32_t WordGap(const KeyerTiming& timing);
+
 // The engine's part of stopping: element state 0, the queue a single blank,
-// the loop counter 0 and the loop suspended.
+// the loop counter 0 and the loop suspended; the next element waits for a
+// word space.
 void ResetEngine(Keyer& keyer);
 // Stops at once through the driver; without a driver the engine is reset alone.
 void StopSending(Keyer& keyer);

@@ -82,7 +82,7 @@ void SendMessageKey(LoggerState& state, KeyCode key) {
     k.loop.counter = k.loop.interval - 5;
     AppendToQueue(k, text);
   } else if (n == 1) {
-    ReplaceQueue(k, text);
+    ReplaceSending(k, text);
   } else {
     AppendToQueue(k, text);
   }
@@ -150,7 +150,7 @@ void KeyboardSending(LoggerState& state) {
     if (text.empty() && !replace) continue;
     TickGuard guard(ks.tick_lock);
     if (replace) {
-      ReplaceQueue(k, text);
+      ReplaceSending(k, text);
     } else {
       AppendToQueue(k, text);
     }

@@ -120,8 +120,40 @@ TEST(StopSending, DuringADashKeysUpAtOnceAndLeavesOneBlank) {
   AppendToQueue(k, "E");
   const std::vector<KeyRun> runs = test::RunUntilEmpty(k);
   ASSERT_FALSE(runs.empty());
-  EXPECT_EQ(runs[0], (KeyRun{false, 8}));  // G + 2 of silence before E
+  EXPECT_EQ(runs[0], (KeyRun{false, 38}));  // a word space (C + G + 5) before E
   EXPECT_EQ(runs[1], (KeyRun{true, 9}));
+}
+
+TEST(StopSending, LongAfterTheStopTheNextTextStartsAtOnce) {
+  ComKeyer k;
+  AppendToQueue(k, "T");
+  for (int i = 0; i < 10; ++i) SendStep(k);
+  StopSending(k);
+  for (int i = 0; i < 100; ++i) SendStep(k);
+  AppendToQueue(k, "E");
+  SendStep(k);
+  EXPECT_TRUE(KeyIsDown(k));
+}
+
+TEST(ReplaceSending, TheElementUnderWayEndsAndItsCharacterIsDropped) {
+  ComKeyer k;
+  AppendToQueue(k, "O");
+  for (int i = 0; i < 10; ++i) SendStep(k);  // in the first dash of O
+  ReplaceSending(k, "E");
+  EXPECT_TRUE(KeyIsDown(k)) << "the dash goes on";
+  const std::vector<KeyRun> runs = test::RunUntilEmpty(k);
+  // The rest of the dash (27 - 10), a character space (C + 3), E.
+  EXPECT_EQ(runs, (std::vector<KeyRun>{{true, 17}, {false, 30}, {true, 9}, {false, 30}}));
+
+  // A stop while the dash ends keys up at once and forgets the cut character.
+  AppendToQueue(k, "O");
+  for (int i = 0; i < 10; ++i) SendStep(k);
+  ReplaceSending(k, "A");
+  StopSending(k);
+  EXPECT_FALSE(KeyIsDown(k));
+  EXPECT_EQ(k.cw_queue, " ");
+  AppendToQueue(k, "A");
+  EXPECT_EQ(test::RunUntilEmpty(k), (std::vector<KeyRun>{{false, 38}, {true, 9}, {false, 8}, {true, 27}, {false, 30}}));
 }
 
 TEST(StopSending, LptDriverLeavesSelectInAndStrobeSet) {

@@ -30,17 +30,38 @@ struct KeyRun {
   friend void PrintTo(const KeyRun& r, std::ostream* os) { *os << (r.down ? "down " : "up ") << r.steps; }
 };
 
-// Runs SendStep until the queue is empty (or the step limit), sampling the key
-// after every step. The trailing key-up run counts the steps until empty.
-inline std::vector<KeyRun> RunUntilEmpty(Keyer& k, int limit = 100000) {
+// The key sampled after every step, kept as runs; the foreground may change
+// the queue between steps while the trace goes on.
+struct KeyTrace {
   std::vector<KeyRun> runs;
-  for (int i = 0; i < limit && !k.cw_queue.empty(); ++i) {
+  void Step(Keyer& k) {
     SendStep(k);
     const bool down = KeyIsDown(k);
     if (runs.empty() || runs.back().down != down) runs.push_back({down, 0});
     ++runs.back().steps;
   }
-  return runs;
+  void Steps(Keyer& k, int n) {
+    for (int i = 0; i < n; ++i) Step(k);
+  }
+  void UntilEmpty(Keyer& k, int limit = 100000) {
+    for (int i = 0; i < limit && !k.cw_queue.empty(); ++i) Step(k);
+  }
+};
+
+// Runs SendStep until the queue is empty (or the step limit), sampling the key
+// after every step. The trailing key-up run counts the steps until empty.
+inline std::vector<KeyRun> RunUntilEmpty(Keyer& k, int limit = 100000) {
+  KeyTrace trace;
+  trace.UntilEmpty(k, limit);
+  return trace.runs;
+}
+
+// The key-down runs that are neither a dot nor a dash of the timing.
+inline std::vector<int> BrokenElements(const std::vector<KeyRun>& runs, const KeyerTiming& t) {
+  std::vector<int> broken;
+  for (const KeyRun& r : runs)
+    if (r.down && r.steps != t.dot && r.steps != t.dash) broken.push_back(r.steps);
+  return broken;
 }
 
 // Runs the engine until the queue is empty and gives every character in the

@@ -94,6 +94,85 @@ TEST_F(MessageKeys, F1WithTheLoopOffReplacesWhatIsQueued) {
   EXPECT_EQ(Queue(), "CQ TESTDE Q9ZZ ");
 }
 
+// At 22 WPM (dot 9 steps, dash 27, 8 between elements, 30 between
+// characters) message F6 "MO" keys M in steps 1-62 and O in 93-189.
+TEST_F(MessageKeys, F1WithTheLoopOffStartsOnAFreshCharacter) {
+  Set(6, "MO");
+  const struct {
+    int steps;  // of F6 keyed before F1
+    const char* keyed;
+  } cases[] = {
+      {0, "CQ TEST"},      // nothing keyed yet
+      {10, "TCQ TEST"},    // in M's first dash: the dash is keyed to its end, the rest of M dropped
+      {30, "TCQ TEST"},    // between M's two dashes
+      {70, "MCQ TEST"},    // after M
+      {140, "MMCQ TEST"},  // in O's second dash
+      {200, "MOCQ TEST"},  // after O
+  };
+  for (const auto& c : cases) {
+    test::KeyTrace trace;
+    SendMessageKey(t.state, FKey(6));
+    trace.Steps(k, c.steps);
+    SendMessageKey(t.state, FKey(1));
+    trace.UntilEmpty(k);
+    EXPECT_EQ(test::DecodeRuns(trace.runs, k.timing), c.keyed) << c.steps;
+    EXPECT_EQ(test::BrokenElements(trace.runs, k.timing), std::vector<int>{}) << c.steps;
+  }
+}
+
+TEST_F(MessageKeys, KeyboardInsertStartsOnAFreshCharacter) {
+  t.state.keyer.prepared_serial = "012";
+  test::KeyTrace trace;
+  t.keys.Type("mo");
+  t.keys.on_empty = [&] {
+    trace.Steps(k, 8 + 70);  // the blank the stop leaves, then M
+    t.keys.Add(key_ins);
+    t.keys.on_empty = [&] {
+      t.keys.Add(AltKey('K'));
+      t.keys.on_empty = nullptr;
+    };
+  };
+  KeyboardSending(t.state);
+  trace.UntilEmpty(k);
+  EXPECT_EQ(test::DecodeRuns(trace.runs, k.timing), "MQ1ABC 5NN 012");
+  EXPECT_EQ(test::BrokenElements(trace.runs, k.timing), std::vector<int>{});
+}
+
+// F1 "CQ TEST" keys C in steps 1-96 and Q in 127-240; the dash of C from
+// step 53 and the dot of Q from step 197.
+TEST_F(MessageKeys, AStoppedMessageIsAWordApartFromTheNext) {
+  const struct {
+    const char* what;
+    int steps;  // of F1 keyed before the stop
+    void (*stop)(testing::TestLogger&);
+    const char* keyed;
+    std::vector<int> cut;  // the element the stop cut short
+  } cases[] = {
+      {"F3 during a loop call", 210, [](testing::TestLogger& t) { SendMessageKey(t.state, FKey(3)); },
+       "CG TU Q9ZZ", {}},
+      {"F3 cutting a dash", 60, [](testing::TestLogger& t) { SendMessageKey(t.state, FKey(3)); }, "D TU Q9ZZ", {8}},
+      {"a duplicate", 210, [](testing::TestLogger& t) { DuplicateWarning(t.state); }, "CG EEE QSO B4", {}},
+      {"Escape, then F2", 100,
+       [](testing::TestLogger& t) {
+         StopKeying(t.state);
+         SendMessageKey(t.state, FKey(2));
+       },
+       "C DE Q9ZZ", {}},
+  };
+  for (const auto& c : cases) {
+    k.loop.on = true;
+    k.loop.interval = 54;
+    test::KeyTrace trace;
+    SendMessageKey(t.state, FKey(1));
+    trace.Steps(k, c.steps);
+    c.stop(t);
+    k.loop.on = false;
+    trace.UntilEmpty(k);
+    EXPECT_EQ(test::DecodeRuns(trace.runs, k.timing), c.keyed) << c.what;
+    EXPECT_EQ(test::BrokenElements(trace.runs, k.timing), c.cut) << c.what;
+  }
+}
+
 TEST_F(MessageKeys, LoopTransmissionIsDroppedByAnotherMessageKey) {
   k.loop.on = true;
   k.loop.interval = 54;
