@@ -258,18 +258,17 @@ void LoopCommand(KeyerState& keyer, CellScreen& screen, std::string_view text) {
 }
 
 void PortCommand(KeyerState& keyer, CellScreen& screen, std::string_view text, bool com) {
-  if (com) ReleaseForCom(keyer);
-  else ReleaseForLpt(keyer);
   const int count = com ? keyer.port_tables.com_count : keyer.port_tables.lpt_count;
   const std::string digit = text.size() > 3 ? std::string(1, text[3]) : "";
   // Only a port the machine has is selected: a missing digit, or one such as
-  // 0 or '/', would leave a driver keying the wrong register.
+  // 0 or '/', would leave a driver keying the wrong register. A refused
+  // command touches no line, so keying goes on undisturbed.
   if (digit.empty() || digit[0] < '1' || digit[0] > '0' + count) {
     ShowBottomMessage(screen, 37, std::string(com ? "  No COM" : "  No LPT") + digit + "on this machine...");
     return;
   }
-  if (com) SelectCom(keyer, digit[0] - '0');
-  else SelectLpt(keyer, digit[0] - '0');
+  if (com) ChangeToCom(keyer, digit[0] - '0');
+  else ChangeToLpt(keyer, digit[0] - '0');
   // The port field is eight columns wide ("COM1" and four blanks); the blanks
   // clear what a longer text such as "DISABLED" or "COM1X" left there.
   std::string shown(text);

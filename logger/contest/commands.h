@@ -54,7 +54,8 @@ void ShowNotice(CellScreen& screen, int row, std::string_view text);
 // "CQCQnn": the F1 loop on or off with nn seconds between calls.
 void LoopCommand(KeyerState& keyer, CellScreen& screen, std::string_view text);
 // "COMd" / "LPTd": releases the current port, then selects port d when the
-// machine has it; otherwise says so on row 25 and the released port stays.
+// machine has it (the port in use stays as it is); otherwise says so on row
+// 25 and leaves the current port and its lines alone.
 void PortCommand(KeyerState& keyer, CellScreen& screen, std::string_view text, bool com);
 void RtsCommand(KeyerState& keyer, CellScreen& screen);
 void AbbreviationCommand(KeyerState& keyer, CellScreen& screen);

@@ -130,6 +130,20 @@ void SelectLpt(KeyerState& state, int k) {
   FlushKeying(state);
 }
 
+void ChangeToCom(KeyerState& state, int k) {
+  const auto address = static_cast<std::uint16_t>(state.port_tables.com_base[Slot(k)] + com_register_offset);
+  if (state.keyer.driver == &com_driver && state.keyer.cw_port_address == address) return;
+  ReleaseForCom(state);
+  SelectCom(state, k);
+}
+
+void ChangeToLpt(KeyerState& state, int k) {
+  const auto address = static_cast<std::uint16_t>(state.port_tables.lpt_base[Slot(k)] + lpt_register_offset);
+  if (state.keyer.driver == &lpt_driver && state.keyer.cw_port_address == address) return;
+  ReleaseForLpt(state);
+  SelectLpt(state, k);
+}
+
 void ReleasePort(KeyerState& state, std::initializer_list<std::uint8_t> bits) {
   {
     TickGuard guard(state.tick_lock);

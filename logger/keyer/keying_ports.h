@@ -34,6 +34,12 @@ std::string SelectPortFromRegister(KeyerState& state);
 void SelectCom(KeyerState& state, int k);
 void SelectLpt(KeyerState& state, int k);
 
+// A port command for a port the machine has (k from 1 to its count): the
+// current port is released and port k selected. When port k is the one in
+// use, nothing is released or set, so an element under way goes on whole.
+void ChangeToCom(KeyerState& state, int k);
+void ChangeToLpt(KeyerState& state, int k);
+
 // Clears the given bits of cw_port_address, one read-modify-write each, in order.
 void ReleasePort(KeyerState& state, std::initializer_list<std::uint8_t> bits);
 // Before a COM command bits 3 and 0, before an LPT command bits 0 and 1; an

@@ -17,6 +17,7 @@
 #include "platform/fake/fixed_clock.h"
 #include "platform/fake/recording_devices.h"
 #include "platform/fake/scripted_keyboard.h"
+#include "platform/linux/keying_practice.h"
 #include "platform/linux/files.h"
 #include "tests/logger/rules/report_test_support.h"
 
@@ -308,24 +309,86 @@ TEST(KeyerCommands, LoopOnAndOff) {
   EXPECT_EQ(run.screen.TextAttr(), 0x2F);
 }
 
-TEST(KeyerCommands, PortsTheMachineLacksAreRefusedAfterTheRelease) {
+TEST(KeyerCommands, PortsTheMachineLacksAreRefusedAndThePortStaysAsItIs) {
   KeyerRun run;
   run.k.cw_port_address = run.com1;
   SelectPortFromRegister(run.keyer);
   run.k.ports.WritePort(run.com1, 0x0B);  // DTR, RTS and OUT2 up
+  run.k.ports.WritePort(run.lpt1, 0x0F);
   PortCommand(run.keyer, run.screen, "COM2", true);
   EXPECT_EQ(run.Bottom(), "  No COM2on this machine...        ");
-  EXPECT_EQ(run.k.cw_port_address, run.com1) << "the released port stays selected";
-  EXPECT_EQ(run.k.ports.ReadPort(run.com1), 0x02) << "DTR and OUT2 released";
   for (std::string_view text : {"COMX", "COM", "COM0", "COM/"}) {
     PortCommand(run.keyer, run.screen, text, true);
     EXPECT_EQ(run.Bottom().substr(0, 9 + (text.size() - 3)),
               "  No COM" + std::string(text.substr(3)) + "o")
         << text;
-    EXPECT_EQ(run.k.driver, &com_driver) << text;
   }
   PortCommand(run.keyer, run.screen, "LPT2", false);
   EXPECT_EQ(run.Bottom(), "  No LPT2on this machine...        ");
+  EXPECT_EQ(run.k.cw_port_address, run.com1);
+  EXPECT_EQ(run.k.driver, &com_driver);
+  EXPECT_EQ(run.k.ports.ReadPort(run.com1), 0x0B) << "no line of the port moved";
+  EXPECT_EQ(run.k.ports.ReadPort(run.lpt1), 0x0F);
+}
+
+// Port commands typed while a dash goes out on a device: each is refused or
+// names the port in use, so the dashes reach the device whole (27 steps at
+// 22 WPM) and the port keeps its lines.
+TEST(KeyerCommands, PortCommandsThatChangeNothingLeaveTheElementsWhole) {
+  const struct {
+    const char* port;
+    std::vector<std::string_view> commands;
+  } cases[] = {
+      {"LPT1", {"COM2", "COMX", "COM", "LPT2", "LPT0", "LPT1"}},
+      {"COM1", {"COM2", "COM0", "LPT2", "LPTX", "COM1"}},
+  };
+  for (const auto& c : cases) {
+    KeyerRun run;
+    const bool lpt = c.port[0] == 'L';
+    const std::uint16_t address = lpt ? run.lpt1 : run.com1;
+    run.k.cw_port_address = address;
+    SelectPortFromRegister(run.keyer);
+    RecordingKeyingDevice device;
+    run.k.ports.AttachDevice(address, &device);
+    FlushKeying(run.keyer);
+    const std::uint8_t idle = run.k.ports.ReadPort(address);
+    AppendToQueue(run.k, std::string(c.commands.size(), 'T'));
+    // The step each change of the device came in.
+    int step = 0;
+    std::vector<int> change_steps;
+    const auto note = [&] {
+      while (change_steps.size() < device.changes.size()) change_steps.push_back(step);
+    };
+    const auto Step = [&] {
+      SendStep(run.k);
+      FlushKeying(run.keyer);
+      ++step;
+      note();
+    };
+    note();
+    for (std::string_view text : c.commands) {
+      while (!KeyIsDown(run.k)) Step();
+      for (int i = 0; i < 10; ++i) Step();
+      PortCommand(run.keyer, run.screen, text, text[0] == 'C');
+      note();
+    }
+    while (!run.k.cw_queue.empty()) Step();
+
+    std::vector<int> down_steps;
+    int down_at = -1;
+    for (std::size_t i = 0; i < device.changes.size(); ++i) {
+      const bool down = KeyDownIn(lpt ? KeyLine::select_in : KeyLine::dtr, device.changes[i].image);
+      if (down && down_at < 0) down_at = change_steps[i];
+      if (!down && down_at >= 0) {
+        down_steps.push_back(change_steps[i] - down_at);
+        down_at = -1;
+      }
+    }
+    EXPECT_EQ(down_steps, std::vector<int>(c.commands.size(), 27)) << c.port;
+    EXPECT_EQ(run.k.ports.ReadPort(address), idle) << c.port;
+    EXPECT_EQ(run.k.cw_port_address, address) << c.port;
+    EXPECT_EQ(run.Header(19, 7, 4), c.port) << "the port in use named again";
+  }
 }
 
 TEST(KeyerCommands, Com1WhileKeyingLpt1) {
