@@ -47,20 +47,12 @@ void DrawContactList(LabelState& state, CellScreen& screen) {
   screen.SetTextColor(15);
   screen.SetTextBackground(2);
   screen.ClearWindow();
-  int row = 1;
-  state.list_row = 1;
   const int first = state.current > list_rows - 1 ? state.current - (list_rows - 1) : 1;
-  for (int k = first; k <= state.current; ++k) {
-    WriteContactRow(state, screen, k, row);
-    if (row < list_rows) {
-      ++row;
-      ++state.list_row;
-    } else if (k < state.current) {
-      screen.NewLine();
-    }
-  }
+  for (int k = first; k <= state.current; ++k) WriteContactRow(state, screen, k, k - first + 1);
+  // The cursor stands on the last contact (row 0 when there is none), so the
+  // row and the contact Enter prints always agree.
+  state.list_row = state.current - first + 1;
   state.current = state.contact_count;
-  if (row < list_rows) --state.list_row;
   CursorLow(screen);
 }
 

@@ -306,6 +306,63 @@ TEST_F(MenuTest, MovesStopAtTheEndsOfTheLog) {
   EXPECT_EQ(again.Text(28, 2, 2), "C1");
 }
 
+// Whatever the length of the log and however the cursor got there, Enter
+// prints the contact on the cursor row and marks that row.
+TEST_F(MenuTest, EnterPrintsTheContactOnTheCursorRow) {
+  // F4 "2": back to the nearest earlier call holding a 2, else to contact 1
+  // (which is not tested, so it gets no triangle).
+  const auto searched = [](int count) {
+    for (int k = count - 1; k > 1; --k)
+      if (std::to_string(k).find('2') != std::string::npos) return k;
+    return 1;
+  };
+  // Each group of keys is typed once the one before has been taken: the runs
+  // to the ends and the search drop keys typed ahead.
+  using Keys = std::vector<KeyCode>;
+  const struct {
+    const char* what;
+    std::vector<Keys> keys;
+    int (*expected)(int count);  // null for the search
+  } moves[] = {
+      {"loaded", {}, [](int n) { return n; }},
+      {"Up", {{key_up}}, [](int n) { return std::max(n - 1, 1); }},
+      {"Up Down", {{key_up}, {key_down}}, [](int n) { return n; }},
+      {"PgUp", {{key_pgup}}, [](int n) { return std::max(n - 9, 1); }},
+      {"Home", {{key_home}}, [](int) { return 1; }},
+      {"Home End", {{key_home}, {key_end}}, [](int n) { return n; }},
+      {"search", {{FKey(4), '2', key_enter}}, nullptr},
+  };
+  for (const int count : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 22}) {
+    for (const auto& move : moves) {
+      SCOPED_TRACE(std::to_string(count) + " contacts, " + move.what);
+      Files(count);
+      std::filesystem::remove("TEST.QSL");
+      test::LabelsRig run;
+      LabelState labels;
+      run.keys.Add({key_enter, key_enter});
+      std::size_t group = 0;
+      int cursor_row = 0;
+      run.keys.on_empty = [&] {
+        if (group < move.keys.size()) {
+          for (KeyCode key : move.keys[group++]) run.keys.Add(key);
+        } else if (cursor_row == 0) {
+          cursor_row = run.screen.CursorRow();
+          run.keys.Add({key_enter, 'y'});
+        }
+      };
+      EXPECT_FALSE(test::RunUntilEnd([&] { RunLabels(labels, run.io); }));
+      const int expected = move.expected ? move.expected(count) : searched(count);
+      const std::string call = "C" + std::to_string(expected);
+      const bool triangle = !move.expected && expected > 1;
+      EXPECT_EQ(run.Text(28, cursor_row, static_cast<int>(call.size()) + 1), call + (triangle ? "\x11" : " "))
+          << "the cursor row shows the contact";
+      EXPECT_EQ(Qsl(), condensed_init + "\r\n" + LabelA(call));
+      for (int row = 2; row <= 10; ++row)
+        EXPECT_EQ(run.Text(66, row, 6), row == cursor_row ? "<--QSL" : "      ") << "row " << row;
+    }
+  }
+}
+
 TEST_F(MenuTest, EmptyLogIgnoresContactKeys) {
   test::WriteBytes("TEST.LOG", "");
   test::WriteBytes("OP.USR", "YU1ZZ\r\n");
