@@ -6,8 +6,8 @@
 
 namespace zk {
 
-// The lines of a text: LF ends a line and a CR just before it is dropped, so
-// both CR LF and LF files read alike. A last line without LF still counts.
+// The lines of a text: CR LF, LF and CR alone each end a line, so DOS, Unix
+// and old Macintosh files read alike. A last line without an end still counts.
 std::vector<std::string_view> SplitLines(std::string_view text);
 
 // The character at a 1-based column, or '\0' past the end of the line.

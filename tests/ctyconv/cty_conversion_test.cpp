@@ -49,6 +49,33 @@ TEST(ConvertCtyDat, ReadsLfFilesWithEmptyLinesLikeCrLfFiles) {
   EXPECT_EQ(*result.output, ReadFixture("testland_zkvcty.new"));
 }
 
+// Old Macintosh files end their lines with CR alone; a file may also mix the
+// three kinds of line end. Small files and large ones read alike.
+TEST(ConvertCtyDat, ReadsCrOnlyAndMixedLineEndsLikeCrLf) {
+  const std::string crlf = ReadFixture("testland_cty.dat");
+  const auto with_ends = [](const std::string& text, const std::vector<std::string>& ends) {
+    std::string out;
+    std::size_t n = 0;
+    for (std::size_t start = 0, end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+      out += text.substr(start, end - start) + ends[n++ % ends.size()];
+    return out;
+  };
+  for (const int copies : {1, 4}) {
+    std::string text;
+    for (int i = 0; i < copies; ++i) text += crlf;
+    const CtyConversion expected = ConvertCtyDat(text, fifth_of_march_1998);
+    ASSERT_TRUE(expected.output);
+    for (const auto& ends : {std::vector<std::string>{"\r"}, std::vector<std::string>{"\r", "\n", "\r\n"}}) {
+      const std::string input = with_ends(text, ends);
+      SCOPED_TRACE(std::to_string(input.size()) + " bytes, " + std::to_string(ends.size()) + " kinds of line end");
+      const CtyConversion result = ConvertCtyDat(input, fifth_of_march_1998);
+      ASSERT_TRUE(result.output) << (result.lines_before_writing.size() > 2 ? result.lines_before_writing[2] : "");
+      EXPECT_EQ(*result.output, *expected.output);
+      EXPECT_EQ(result.prefix_count, 4u * copies);
+    }
+  }
+}
+
 TEST(ConvertCtyDat, HeaderCarriesTheDateStampAndTwentyOneLines) {
   const std::string header = CountryFileHeader({2001, 1, 9});
   EXPECT_EQ(std::count(header.begin(), header.end(), '\n'), 21);

@@ -10,12 +10,16 @@ namespace {
 
 using test::CountryLine;
 
-TEST(SplitLines, ReadsCrLfAndLfAlikeAndKeepsEmptyLinesForNumbering) {
-  const std::vector<std::string_view> expected = {"a", "", "b\rc", "d"};
-  EXPECT_EQ(SplitLines("a\r\n\r\nb\rc\r\nd"), expected);
-  EXPECT_EQ(SplitLines("a\n\nb\rc\nd\n"), expected);
+TEST(SplitLines, CrLfAndCrAloneEndALineAndEmptyLinesKeepTheirNumbers) {
+  const std::vector<std::string_view> expected = {"a", "", "b", "c", "d"};
+  EXPECT_EQ(SplitLines("a\r\n\r\nb\r\nc\r\nd"), expected);
+  EXPECT_EQ(SplitLines("a\n\nb\nc\nd\n"), expected);
+  EXPECT_EQ(SplitLines("a\r\rb\rc\rd\r"), expected);
+  EXPECT_EQ(SplitLines("a\r\n\rb\nc\r\nd\n"), expected);
+  EXPECT_EQ(SplitLines("a\r\r\nb"), (std::vector<std::string_view>{"a", "", "b"}));
   EXPECT_TRUE(SplitLines("").empty());
   EXPECT_EQ(SplitLines("\n"), std::vector<std::string_view>{""});
+  EXPECT_EQ(SplitLines("\r"), std::vector<std::string_view>{""});
 }
 
 struct LayoutCase {
