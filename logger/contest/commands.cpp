@@ -329,6 +329,12 @@ bool RunCommand(LoggerState& state, std::string_view text) {
   return handled;
 }
 
+bool IsCommandWord(std::string_view text) {
+  for (const CommandRow& row : command_table)
+    if (MatchesCommand(text, row.word, row.match)) return true;
+  return false;
+}
+
 void ShowHelp(LoggerState& state) {
   ShowHelpText(state.console, state.popups);
   ShowInsertModeCursor(state);

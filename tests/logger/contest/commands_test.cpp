@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "logger/contest/entry_screen.h"
 #include "logger/contest/logger_state.h"
@@ -201,6 +203,32 @@ TEST(RunCommand, TextsThatAreNoCommand) {
     EXPECT_FALSE(RunCommand(run.state, text)) << text;
   EXPECT_TRUE(run.screen.Cells() == before);
   EXPECT_FALSE(FileExists("TEST.ADI"));
+}
+
+// The command words the README lists, with nnn and nn given as numbers, are
+// all commands: none of them would be logged as a call.
+TEST(IsCommandWord, EveryWordTheReadmeListsIsACommand) {
+  std::ifstream file(std::string(TEST_DATA_DIR) + "/../../README.md", std::ios::binary);
+  const std::string readme{std::istreambuf_iterator<char>(file), {}};
+  const std::size_t from = readme.find("Command words");
+  ASSERT_NE(from, std::string::npos);
+  const std::size_t to = readme.find("Alt-H shows", from);
+  ASSERT_NE(to, std::string::npos);
+  const std::string list = readme.substr(from, to - from);
+  int words = 0;
+  for (std::size_t open = list.find('`'); open != std::string::npos; open = list.find('`', open + 1)) {
+    const std::size_t close = list.find('`', open + 1);
+    ASSERT_NE(close, std::string::npos);
+    std::string word = list.substr(open + 1, close - open - 1);
+    if (const std::size_t n = word.find("nnn"); n != std::string::npos) word.replace(n, 3, "700");
+    if (const std::size_t n = word.find("nn"); n != std::string::npos) word.replace(n, 2, "12");
+    EXPECT_TRUE(IsCommandWord(word)) << word;
+    ++words;
+    open = close;
+  }
+  EXPECT_GT(words, 0) << "the list was found";
+  EXPECT_FALSE(IsCommandWord("/SOUND")) << "a call with a slash";
+  EXPECT_FALSE(IsCommandWord("DL1ABC"));
 }
 
 TEST(RunCommand, MultListsTheCurrentBand) {
