@@ -17,14 +17,17 @@ void ShowLines(std::ostream& screen, std::span<const std::string> lines) {
 
 }  // namespace
 
-void RunCtyConversion(std::ostream& screen) {
+void RunCtyConversion(std::ostream& screen, const std::optional<std::string>& input_path) {
   // The title is up before the input is read, so a read failure shows under it.
   screen << cty_title_line << std::endl;
-  const std::optional<std::string> input = ReadFileIfExists(cty_input_name);
+  const std::string input_name = input_path ? *input_path : std::string(cty_input_name);
+  const std::optional<std::string> input =
+      input_path ? ReadPathIfExists(input_name) : ReadFileIfExists(input_name);
   DateTime stamp;
   if (input) {
-    const std::optional<DateTime> modified = ModificationDate(cty_input_name);
-    if (!modified) FatalError(ENOENT, "cannot open " + std::string(cty_input_name));
+    const std::optional<DateTime> modified =
+        input_path ? PathModificationDate(input_name) : ModificationDate(input_name);
+    if (!modified) FatalError(ENOENT, "cannot open " + input_name);
     stamp = *modified;
   }
   const CtyConversion conversion =

@@ -1,10 +1,12 @@
 #pragma once
-// The converter run in the current folder: reads CTY.DAT, writes ZKVCTY.NEW
-// and shows its messages on the given stream.
+// The converter run in the current folder: reads CTY.DAT (or the file at the
+// path given), writes ZKVCTY.NEW and shows its messages on the given stream.
+#include <optional>
 #include <ostream>
+#include <string>
 
 namespace zk {
 
-void RunCtyConversion(std::ostream& screen);
+void RunCtyConversion(std::ostream& screen, const std::optional<std::string>& input_path = std::nullopt);
 
 }  // namespace zk

@@ -3,10 +3,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <string>
+#include <vector>
 
 #include "common/popups.h"
 #include "labels/label_state.h"
+#include "labels/labels_program.h"
 #include "labels/main_menu.h"
 #include "labels/program_end.h"
 #include "logger/keyer/speaker.h"
@@ -18,8 +21,11 @@
 #include "platform/linux/terminal_keyboard.h"
 #include "platform/linux/ticker.h"
 
-int main() {
+int main(int argc, char** argv) {
   using namespace zk;
+  // Answered before the terminal is taken over; the program itself reads no argument.
+  const ProgramArgs args = ReadProgramArgs(labels_program, std::vector<std::string>(argv + 1, argv + argc));
+  if (args.request != ArgsRequest::run) return AnswerProgramArgs(labels_program, args, std::cout, std::cerr);
   CellScreen screen;
   Terminal terminal(screen);
   terminal.Start();

@@ -2,12 +2,14 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "common/popups.h"
 #include "logger/contest/entry_loop.h"
 #include "logger/contest/log_file.h"
+#include "logger/contest/logger_program.h"
 #include "logger/contest/logger_state.h"
 #include "logger/contest/quit.h"
 #include "logger/contest/startup.h"
@@ -50,14 +52,16 @@ class ShowingClock : public zk::Clock {
 
 int main(int argc, char** argv) {
   using namespace zk;
-  const CommandLine command_line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-  // Both ends come before the screen is taken over, so their lines stay readable.
+  // Every end before the screen is taken over, so that its lines stay readable.
+  const ProgramArgs args = ReadProgramArgs(logger_program, std::vector<std::string>(argv + 1, argv + argc));
+  if (args.request != ArgsRequest::run) return AnswerProgramArgs(logger_program, args, std::cout, std::cerr);
+  const CommandLine command_line = ParseCommandLine(args.operands);
   if (!command_line.refusal.empty()) {
     std::fprintf(stderr, "%s\n", command_line.refusal.c_str());
     return 2;
   }
   if (!FileExists(country_file_name)) {
-    std::printf("%s\n", std::string(missing_country_file_line).c_str());
+    std::printf("%s\n", MissingCountryFileText().c_str());
     return 0;
   }
 

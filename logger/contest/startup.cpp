@@ -52,6 +52,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   return c;
 }
 
+std::string MissingCountryFileText() {
+  return std::string(missing_country_file_line) + "\n" + std::string(country_file_hint_line);
+}
+
 bool PassesNameRule(std::string_view name) {
   if (name.empty()) return false;
   return name.find_first_of(name_rule_refused) == std::string_view::npos && IsPlainFileName(name);
@@ -134,7 +138,7 @@ void StartLogger(LoggerState& state, const CommandLine& command_line, std::uint6
   state.member_capacity = MemberCapacityFor(free_bytes, state.log.log_capacity);
   ResetMults(state.rules.mults, state.log);
 
-  if (!FileExists(country_file_name)) throw ProgramExit{0, std::string(missing_country_file_line)};
+  if (!FileExists(country_file_name)) throw ProgramExit{0, MissingCountryFileText()};
   LoadCountryFile(state);
   screen.SetTextAttr(0x07);
   screen.ClearWindow();

@@ -14,6 +14,11 @@ struct LoggerState;
 
 inline constexpr std::string_view cw_parameter = "ZYKB";
 inline constexpr std::string_view missing_country_file_line = "File ZKVCTY.DAT missing program aborted...";
+// The line after it: how the file is made from the country file Debian ships.
+inline constexpr std::string_view country_file_hint_line =
+    "Run: zkv-ctyconv /usr/share/hamradio-files/cty.dat && mv ZKVCTY.NEW ZKVCTY.DAT";
+// Both lines, as the logger ends with them.
+std::string MissingCountryFileText();
 
 struct CommandLine {
   std::optional<std::string> contest_name;  // parameter 1, upper-cased, at most 8 characters

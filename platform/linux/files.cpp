@@ -83,6 +83,28 @@ void CheckPlain(std::string_view name) {
   }
 }
 
+// The whole file at the path; any failure, a missing file included, is fatal.
+std::string ReadWholePath(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) Fail("cannot open", path);
+  std::string data;
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      ::close(fd);
+      errno = err;
+      Fail("cannot read", path);
+    }
+    if (n == 0) break;
+    data.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return data;
+}
+
 }  // namespace
 
 std::optional<std::string> FindFile(std::string_view name) {
@@ -123,8 +145,12 @@ std::uint64_t FreeSpace() {
 std::optional<DateTime> ModificationDate(std::string_view name) {
   auto found = FindFile(name);
   if (!found) return std::nullopt;
+  return PathModificationDate(*found);
+}
+
+std::optional<DateTime> PathModificationDate(std::string_view path) {
   struct stat st {};
-  if (::stat(found->c_str(), &st) != 0) return std::nullopt;
+  if (::stat(std::string(path).c_str(), &st) != 0) return std::nullopt;
   std::tm tm {};
   const std::time_t t = st.st_mtime;
   ::localtime_r(&t, &tm);
@@ -142,24 +168,14 @@ std::optional<DateTime> ModificationDate(std::string_view name) {
 std::optional<std::string> ReadFileIfExists(std::string_view name) {
   auto found = FindFile(name);
   if (!found) return std::nullopt;
-  const int fd = ::open(found->c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) Fail("cannot open", *found);
-  std::string data;
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      errno = err;
-      Fail("cannot read", *found);
-    }
-    if (n == 0) break;
-    data.append(buf, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return data;
+  return ReadWholePath(*found);
+}
+
+std::optional<std::string> ReadPathIfExists(std::string_view path) {
+  const std::string p(path);
+  struct stat st {};
+  if (::stat(p.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return std::nullopt;
+  return ReadWholePath(p);
 }
 
 std::string ReadWholeFile(std::string_view name) {

@@ -24,6 +24,10 @@ std::optional<DateTime> ModificationDate(std::string_view name);
 
 // Whole-file read; nullopt when the file does not exist; any other failure is fatal.
 std::optional<std::string> ReadFileIfExists(std::string_view name);
+// The same for a file named by a path, taken as it is (letter case included),
+// such as an input named on the command line.
+std::optional<std::string> ReadPathIfExists(std::string_view path);
+std::optional<DateTime> PathModificationDate(std::string_view path);
 // Whole-file read of a file that must exist.
 std::string ReadWholeFile(std::string_view name);
 

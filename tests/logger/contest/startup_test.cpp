@@ -114,7 +114,9 @@ TEST_F(StartupFolder, MissingCountryFileEndsWithTheLineAndWritesNothing) {
     ADD_FAILURE() << "started";
   } catch (const ProgramExit& end) {
     EXPECT_EQ(end.code, 0);
-    EXPECT_EQ(end.message, "File ZKVCTY.DAT missing program aborted...");
+    EXPECT_EQ(end.message,
+              "File ZKVCTY.DAT missing program aborted...\n"
+              "Run: zkv-ctyconv /usr/share/hamradio-files/cty.dat && mv ZKVCTY.NEW ZKVCTY.DAT");
   }
   EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
 }
