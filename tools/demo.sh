@@ -9,7 +9,7 @@ echo "== checking the Debian packages the build needs"
 "$top/tools/install-packages.sh"
 echo "== configuring the build in build/"
 cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-echo "== building zkv-logger, zkv-labels and zkv-ctyconv (a minute or two the first time)"
+echo "== building zkv-logger, zkv-labels and zkv-ctyconv (a minute or two at first)"
 cmake --build "$top/build" -j"$(nproc)" --target zkv-logger zkv-labels zkv-ctyconv
 echo "== preparing the demo contest DEMO in demo/"
 "$top/tools/demo-contest.sh" "$top/demo" "$top/build/zkv-ctyconv" >/dev/null

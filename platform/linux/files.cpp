@@ -240,7 +240,10 @@ void WriteAt(std::string_view name, std::uint64_t offset, std::string_view bytes
   std::size_t done = 0;
   if (!WriteBytes(fd, bytes, done)) {
     const int err = errno;
-    if (static_cast<std::uint64_t>(st.st_size) < offset + done) (void)::ftruncate(fd, st.st_size);
+    if (static_cast<std::uint64_t>(st.st_size) < offset + done) {
+      // The write's own error is reported below, whether or not the cut-back works.
+      [[maybe_unused]] const int cut = ::ftruncate(fd, st.st_size);
+    }
     ::close(fd);
     errno = err;
     Fail("cannot write", target);
