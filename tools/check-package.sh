@@ -53,7 +53,7 @@ trap 'rm -rf "$scratch"; DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq "$
 
 echo "== the first start in an empty folder, then the commands it names"
 mkdir "$scratch/first"
-hint=$(cd "$scratch/first" && zkv-logger) || true
+hint=$(cd "$scratch/first" && zkv-logger 2>&1) || true
 run_line=$(sed -n 's/^Run: //p' <<<"$hint")
 [ -n "$run_line" ] || fail "no Run: line after the missing ZKVCTY.DAT, got: $hint"
 (cd "$scratch/first" && eval "$run_line" >/dev/null)

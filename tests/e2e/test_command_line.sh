@@ -113,7 +113,7 @@ e2e_pass "the converter reads the file named by its argument"
 # The first start in an empty folder: the old line, then how to make the file.
 empty="$E2E_TMP/empty"
 mkdir -p "$empty"
-(cd "$empty" && "$BUILD_DIR/zkv-logger" >"$E2E_TMP/out" 2>"$E2E_TMP/err") || true
+(cd "$empty" && "$BUILD_DIR/zkv-logger" >"$E2E_TMP/out" 2>&1) || true
 e2e_expect_eq "$(cat "$E2E_TMP/out")" $'File ZKVCTY.DAT missing program aborted...\nRun: zkv-ctyconv /usr/share/hamradio-files/cty.dat && mv ZKVCTY.NEW ZKVCTY.DAT' \
   "the logger in an empty folder"
 e2e_expect_eq "$(ls -A "$empty")" "" "files after the first start"
