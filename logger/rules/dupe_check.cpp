@@ -1,5 +1,8 @@
 #include "logger/rules/dupe_check.h"
 
+#include <algorithm>
+#include <array>
+
 #include "logger/rules/rules_screen.h"
 
 namespace zk {
@@ -31,10 +34,25 @@ std::string WorkedLine(const QsoRecord& q) {
          " " + NumberText(q.points) + " " + q.mult.str() + " (" + NumberText(q.part) + ")";
 }
 
+// What a station signs behind its call when not at home, besides a call area digit.
+constexpr std::array<std::string_view, 3> portable_suffixes = {"P", "M", "QRP"};
+
+bool IsPortableSuffix(std::string_view text) {
+  if (text.size() == 1 && text[0] >= '0' && text[0] <= '9') return true;
+  return std::find(portable_suffixes.begin(), portable_suffixes.end(), text) != portable_suffixes.end();
+}
+
 }  // namespace
 
 std::string NormalizeCall(std::string_view call) {
   std::string text(call.substr(0, std::min<std::size_t>(call.size(), 14)));
+  // A portable suffix goes whatever the length of the call before it; a short
+  // call's "/" would otherwise be taken for the end of a prefix (K1A/P as K1AP).
+  for (std::size_t slash = text.rfind('/'); slash != std::string::npos && slash > 0;) {
+    if (!IsPortableSuffix(std::string_view(text).substr(slash + 1))) break;
+    text.erase(slash);
+    slash = text.rfind('/');
+  }
   // Walking down from the end, a deletion never moves a position still to be visited.
   for (std::size_t p = text.size(); p >= 2; --p) {
     if (text[p - 1] != '/') continue;

@@ -9,8 +9,9 @@
 
 namespace zk {
 
-// The call without a portable suffix (everything from a "/" at its fifth
-// character or later), and without the "/" of a prefix of one to three characters.
+// The call without a portable suffix (/P, /M, /QRP or a digit behind a call of
+// any length, and everything from a "/" at its fifth character or later), and
+// without the "/" of a prefix of one to three characters.
 std::string NormalizeCall(std::string_view call);
 // Compares the call with contacts 1 .. current_qso - 1 and draws, per band,
 // the last earlier contact with the same station; same band and part is a

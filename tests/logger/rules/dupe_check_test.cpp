@@ -21,6 +21,25 @@ TEST(NormalizeCall, DropsSuffixesAndJoinsShortPrefixes) {
   for (const auto& [call, expected] : cases) EXPECT_EQ(NormalizeCall(call), expected) << call;
 }
 
+TEST(NormalizeCall, PortableSuffixesGoWhateverTheCallsLength) {
+  // Calls of 3 to 6 characters, alone, with each portable suffix, behind a
+  // prefix, and with both: the suffix goes, the prefix is joined.
+  for (const std::string call : {"K1A", "K1AB", "OK1AB", "OK1ABC"}) {
+    EXPECT_EQ(NormalizeCall(call), call);
+    EXPECT_EQ(NormalizeCall("DL/" + call), "DL" + call);
+    for (const std::string suffix : {"/P", "/M", "/QRP", "/7"}) {
+      EXPECT_EQ(NormalizeCall(call + suffix), call) << call + suffix;
+      EXPECT_EQ(NormalizeCall("DL/" + call + suffix), "DL" + call) << "DL/" + call + suffix;
+    }
+  }
+  // Only those suffixes: any other text behind a short call is joined as a
+  // prefix is, and a "/" in front of nothing stays.
+  const std::pair<const char*, const char*> cases[] = {
+      {"K1A/AB", "K1AAB"}, {"K1A/PP", "K1APP"}, {"K1A/17", "K1A17"}, {"/P", "/P"}, {"K1A/P/QRP", "K1A"},
+  };
+  for (const auto& [call, expected] : cases) EXPECT_EQ(NormalizeCall(call), expected) << call;
+}
+
 // The same station in the log on 20 m part 1, then the entry line at contact 2.
 struct DupeTest : RulesFixture {
   DupeTest() {
@@ -65,6 +84,9 @@ TEST_F(DupeTest, OtherPartOrBandIsNoDuplicate) {
 
 TEST_F(DupeTest, PortableSuffixMatchesButAPrefixDoesNot) {
   EXPECT_TRUE(Check("DL1ABC/P", 4, 1));
+  Add("K1A", 4, 1);
+  EXPECT_TRUE(Check("K1A/P", 4, 1));
+  EXPECT_EQ(duplicate_warnings, 2);
   EXPECT_FALSE(Check("OK/DL1ABC", 4, 1));
   EXPECT_EQ(Row(23, 6, 11), "      ");  // nothing worked before
   Add("OK/DL1ABC", 4, 1);
