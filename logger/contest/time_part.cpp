@@ -111,6 +111,9 @@ void TimeDatePartWindow(LoggerState& state) {
   Clock& clock = state.console.clock;
   bool form_changed = false;
   std::string time = UtcTimeText(clock), date = UtcDateText(clock);
+  // A field sets the clock only when its text was changed: Enter on a time or
+  // date shown before midnight would otherwise put the clock back a day.
+  const std::string time_shown = time, date_shown = date;
   std::string part = std::to_string(state.log.current_part);
   screen.SetTextAttr(log_window_attr);
   state.popups.OpenPopup(46, 7, 72, 11, " GMT-DATE-PART ", 10, 11);
@@ -125,7 +128,7 @@ void TimeDatePartWindow(LoggerState& state) {
     if (field == time_field) {
       const int code = EditFormField(state.console, 13, 1, 5, time, form_changed);
       if (code == form_exit::enter) {
-        if (form_changed) clock_set |= SetClockTime(clock, time);
+        if (time != time_shown) clock_set |= SetClockTime(clock, time);
         field = date_field;
       } else if (code == form_exit::up) {
         field = part_field;
@@ -137,7 +140,7 @@ void TimeDatePartWindow(LoggerState& state) {
     } else if (field == date_field) {
       const int code = EditFormField(state.console, 13, 2, 7, date, form_changed);
       if (code == form_exit::enter) {
-        clock_set |= SetClockDate(clock, date);
+        if (date != date_shown) clock_set |= SetClockDate(clock, date);
         field = part_field;
       } else if (code == form_exit::up) {
         field = time_field;

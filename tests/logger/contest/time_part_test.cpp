@@ -105,6 +105,59 @@ TEST(TimePart, WindowWithoutChangesWritesNoOffset) {
   EXPECT_FALSE(std::filesystem::exists(std::string(clock_offset_file_name)));
 }
 
+TEST(TimePart, WindowConfirmedAfterMidnightKeepsTheNewDay) {
+  testing::ScratchFolder folder;
+  testing::ThrowOnFatal fatal;
+  TestLogger t;
+  t.clock.SetNow({2026, 3, 7, 23, 59, 52, 0, 6});
+  // Opened before midnight; the three Enters come 13 s later, at 00:00:05.
+  t.keys.on_empty = [&] {
+    t.keys.on_empty = nullptr;
+    t.clock.Advance(13000);
+    t.keys.Type("\r\r\r");
+  };
+  TimeDatePartWindow(t.state);
+  EXPECT_EQ(UtcDateText(t.clock), "080326");
+  EXPECT_EQ(UtcTimeText(t.clock), "0000");
+  EXPECT_EQ(t.clock.Now().second, 5);
+  EXPECT_FALSE(std::filesystem::exists(std::string(clock_offset_file_name)));
+}
+
+TEST(TimePart, OnlyAFieldWhoseTextChangedSetsTheClock) {
+  struct Case {
+    const char* name;
+    const char* keys;
+    const char* time;
+    const char* date;
+    int second;
+  } cases[] = {
+      {"date typed, time kept", "\r\b\b\b\b\b\b090326\r\r", "1405", "090326", 30},
+      {"time typed, date kept", "\b\b\b\b0930\r\r\r", "0930", "070326", 0},
+      {"part typed only", "\r\r\b1\r", "1405", "070326", 30},
+      {"date typed back as shown", "\r\b\b\b\b\b\b070326\r\r", "1405", "070326", 30},
+  };
+  for (const Case& c : cases) {
+    testing::ScratchFolder folder;
+    testing::ThrowOnFatal fatal;
+    TestLogger t;
+    t.keys.Type(c.keys);
+    TimeDatePartWindow(t.state);
+    EXPECT_EQ(UtcTimeText(t.clock), c.time) << c.name;
+    EXPECT_EQ(UtcDateText(t.clock), c.date) << c.name;
+    EXPECT_EQ(t.clock.Now().second, c.second) << c.name;
+  }
+  // A part typed, then back up to the untouched time and Enter: the clock keeps its seconds.
+  testing::ScratchFolder folder;
+  testing::ThrowOnFatal fatal;
+  TestLogger t;
+  t.keys.Type("\t\t\b1");
+  t.keys.Add({key_up, key_up});
+  t.keys.Type("\r\r\r");
+  TimeDatePartWindow(t.state);
+  EXPECT_EQ(t.clock.Now().second, 30);
+  EXPECT_EQ(t.state.log.current_part, 1);
+}
+
 TEST(TimePart, WindowTextsAndThePartField) {
   TestLogger t;
   t.state.log.current_part = 2;
