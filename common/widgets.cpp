@@ -97,22 +97,29 @@ std::uint8_t PickFromListKeep(Console& console, int x1, int y1, int x2, int y2, 
   return static_cast<std::uint8_t>(RunPickList(console, x1, y1, x2, y2, start, mask, hotkeys, true));
 }
 
-std::string EditLine(Console& console, int x, int y, int width, std::string_view initial) {
+namespace {
+
+// The one-line editor; with ctrl_c_leaves, Ctrl-C ends it as Esc does.
+// left tells an ending by Esc (or Ctrl-C) from an Enter on an empty text.
+std::string RunEditLine(Console& console, int x, int y, int width, std::string_view initial, bool ctrl_c_leaves,
+                        bool& left) {
   CellScreen& screen = console.screen;
   Keyboard& keyboard = console.keyboard;
   std::string text(initial.substr(0, std::min(initial.size(), max_edit_length)));
   ShowEditField(screen, x, y, width, text, true);
+  auto leaves = [&](std::uint8_t key) { return key == key_esc || (ctrl_c_leaves && key == key_ctrl_c); };
 
   std::uint8_t key = keyboard.ReadKeyChar();
   if (key == 0) FlushKeyboard(keyboard);
   // The first key typed replaces the offered text; the keys that do not
   // replace it open it for editing instead.
-  if (key != 0 && key != key_backspace && key != key_enter && key != key_esc)
-    text.assign(1, static_cast<char>(key));
+  if (key != 0 && key != key_backspace && key != key_enter && !leaves(key)) text.assign(1, static_cast<char>(key));
 
+  left = false;
   while (key != key_enter) {
-    if (key == key_esc) {
+    if (leaves(key)) {
       text.clear();
+      left = true;
       break;
     }
     ShowEditField(screen, x, y, width, text, true);
@@ -127,6 +134,20 @@ std::string EditLine(Console& console, int x, int y, int width, std::string_view
     if (!text.empty() && static_cast<int>(text.size()) >= width + 1) text.erase(0, 1);
   }
   ShowEditField(screen, x, y, width, text, false);
+  return text;
+}
+
+}  // namespace
+
+std::string EditLine(Console& console, int x, int y, int width, std::string_view initial) {
+  bool left = false;
+  return RunEditLine(console, x, y, width, initial, false, left);
+}
+
+std::optional<std::string> EditLineOrLeave(Console& console, int x, int y, int width, std::string_view initial) {
+  bool left = false;
+  std::string text = RunEditLine(console, x, y, width, initial, true, left);
+  if (left) return std::nullopt;
   return text;
 }
 

@@ -2,6 +2,7 @@
 // Keyboard reading, the highlight bar, pick lists and the one-line editor,
 // all working in the current window of the cell screen.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,9 @@ std::uint8_t PickFromListKeep(Console& console, int x1, int y1, int x2, int y2, 
                               std::string_view hotkeys);
 // The edited text (at most 255 characters); empty when Esc was pressed.
 std::string EditLine(Console& console, int x, int y, int width, std::string_view initial);
+// The same editor for a prompt the operator may leave: nullopt on Esc or
+// Ctrl-C (which types nothing), the text (perhaps empty) on Enter.
+std::optional<std::string> EditLineOrLeave(Console& console, int x, int y, int width, std::string_view initial);
 void ClearField(CellScreen& screen, int x, int y, int count);
 void PutAt(CellScreen& screen, int x, int y, std::string_view text);
 void PutHotkeyItem(CellScreen& screen, int x, int y, std::string_view text, std::uint8_t rest_attr,

@@ -97,19 +97,23 @@ int ShowArchiveListing(LoggerState& state, std::string_view pattern) {
   return 3 + lines + 3;
 }
 
-std::string PromptContestName(LoggerState& state) {
+std::optional<std::string> PromptContestName(LoggerState& state) {
   CellScreen& screen = state.console.screen;
   screen.NewLine();
   const int row = ShowArchiveListing(state, "*.PAR");
   const WindowState listing = screen.SaveWindowState();
   screen.SetWindow(1, 1, screen_cols, screen_rows);
   const std::string prompt = "Enter file name (max. 8 char) : ";
-  std::string name;
+  std::optional<std::string> name;
   do {
     screen.PutText(5, row, prompt, screen.TextAttr());
-    const std::string line = EditLine(state.console, 5 + static_cast<int>(prompt.size()), row, 40, "");
-    name = line.substr(0, std::min<std::size_t>(line.size(), 8));
-  } while (!PassesNameRule(name));
+    const auto line = EditLineOrLeave(state.console, 5 + static_cast<int>(prompt.size()), row, 40, "");
+    if (!line) {
+      name.reset();
+      break;
+    }
+    name = line->substr(0, std::min<std::size_t>(line->size(), 8));
+  } while (!PassesNameRule(*name));
   screen.RestoreWindowState(listing);
   state.popups.ClosePopup();
   return name;
@@ -143,8 +147,11 @@ void StartLogger(LoggerState& state, const CommandLine& command_line, std::uint6
   screen.SetTextAttr(0x07);
   screen.ClearWindow();
 
-  const std::string name = command_line.contest_name ? *command_line.contest_name : PromptContestName(state);
-  SetContestName(state, name);
+  // Leaving the prompt ends the program before any file of a contest is touched.
+  const std::optional<std::string> name =
+      command_line.contest_name ? command_line.contest_name : PromptContestName(state);
+  if (!name) throw ProgramExit{0, ""};
+  SetContestName(state, *name);
   state.cw_enabled = command_line.cw_enabled;
 
   if (!FileExists(state.files.par_name) && RunNewContestForm(state) == FormResult::escaped) throw ProgramExit{0, ""};

@@ -36,8 +36,9 @@ int MemberCapacityFor(std::uint64_t free_bytes, int log_capacity);
 // The framed list of archived contests for the pattern; returns the screen
 // row below its frame.
 int ShowArchiveListing(LoggerState& state, std::string_view pattern);
-// The listing and the name prompt, until a name passes the rule.
-std::string PromptContestName(LoggerState& state);
+// The listing and the name prompt, until a name passes the rule; nullopt
+// when the operator leaves the prompt with Esc or Ctrl-C.
+std::optional<std::string> PromptContestName(LoggerState& state);
 
 // Binds the contest's file names.
 void SetContestName(LoggerState& state, std::string_view name);

@@ -7,6 +7,7 @@ namespace zk {
 
 using KeyCode = std::uint16_t;
 
+constexpr KeyCode key_ctrl_c = 3;
 constexpr KeyCode key_backspace = 8;
 constexpr KeyCode key_tab = 9;
 constexpr KeyCode key_ctrl_enter = 10;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Every way the logger ends: without the country file, with a name that is no
-# file of this folder, killed after three contacts, and ended by a signal.
+# file of this folder, left at the name prompt, killed after three contacts,
+# and ended by a signal.
 source "$SOURCE_DIR/tests/e2e/lib.sh"
 
 row_has() {  # row text
@@ -41,6 +42,20 @@ for name in ../TEST sub/TEST . ..; do
 done
 e2e_expect_eq "$(ls -A "$E2E_WORK")" "ZKVCTY.DAT" "files written for refused names"
 e2e_pass "names outside the folder are refused"
+
+# Esc or Ctrl-C at the name prompt, also after typing, ends the logger with nothing written.
+for keys in Escape "A B Escape" C-c "A C-c"; do
+  e2e_start "$BUILD_DIR/zkv-logger"
+  e2e_wait_for "...any key..."
+  e2e_keys Enter
+  e2e_wait_for "Enter file name (max. 8 char) : "
+  # shellcheck disable=SC2086
+  e2e_keys $keys
+  e2e_expect_eq "$(e2e_wait_exit)" 0 "exit code after $keys at the name prompt"
+  e2e_screen | grep -qF "Enter file name" && e2e_fail "screen not restored after $keys"
+  e2e_expect_eq "$(ls -A "$E2E_WORK")" "ZKVCTY.DAT" "files written after $keys at the name prompt"
+done
+e2e_pass "Esc and Ctrl-C at the name prompt end the logger"
 
 prepare_contest
 e2e_start "$BUILD_DIR/zkv-logger" TEST

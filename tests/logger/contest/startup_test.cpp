@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "logger/contest/entry_screen.h"
 #include "logger_fixture.h"
 
@@ -106,6 +108,44 @@ TEST_F(StartupFolder, RefusedNamesArePromptedAgainAtTheSamePlace) {
   }
   t.keys.Type("ok\r");
   EXPECT_EQ(PromptContestName(t.state), "ok");
+}
+
+TEST_F(StartupFolder, EscOrCtrlCAtTheNamePromptLeaves) {
+  // At once, after typing, and after a refused name; Ctrl-C types no glyph.
+  const std::vector<KeyCode> cases[] = {
+      {key_esc}, {'a', 'b', key_esc}, {'a', '.', key_enter, key_esc}, {3}, {'o', 'k', 3}};
+  for (const auto& keys : cases) {
+    for (KeyCode key : keys) t.keys.Add(key);
+    EXPECT_EQ(PromptContestName(t.state), std::nullopt) << keys.size();
+    EXPECT_TRUE(t.keys.Empty());
+    EXPECT_TRUE(t.popups.Empty());
+  }
+  // An empty Enter is refused as before, and the prompt waits on.
+  t.keys.Add({key_enter, 'o', 'k', key_enter});
+  EXPECT_EQ(PromptContestName(t.state), "ok");
+}
+
+TEST_F(StartupFolder, EscAtTheNamePromptEndsTheProgramWritingNothing) {
+  Par("OLD");
+  testing::WriteBytes(std::string(country_file_name), "1 DL    ,DL,\r\n");
+  t.keys.Add(key_enter);  // past the country file's message, then Esc at the prompt
+  t.keys.on_empty = [&] {
+    t.keys.on_empty = nullptr;
+    EXPECT_EQ(t.Text(7, 5, 32), "Enter file name (max. 8 char) : ");
+    t.keys.Add(key_esc);
+  };
+  try {
+    StartLogger(t.state, ParseCommandLine({}), 1 << 20);
+    ADD_FAILURE() << "started";
+  } catch (const ProgramExit& end) {
+    EXPECT_EQ(end.code, 0);
+    EXPECT_EQ(end.message, "");
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"OLD.PAR", std::string(country_file_name)}));
+  EXPECT_FALSE(t.state.contest_open);
 }
 
 TEST_F(StartupFolder, MissingCountryFileEndsWithTheLineAndWritesNothing) {
