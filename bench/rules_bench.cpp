@@ -1,7 +1,8 @@
 // Figures for the contest rules at full size: prefix resolution per call with
-// the country file converted from CTY.DAT, the multiplier rebuild, the
-// duplicate scan and the statistics over 2000 contacts, and the member look-up
-// in a table of 5500 entries. Prints figures; passes or fails nothing.
+// the country file converted from CTY.DAT, the multiplier rebuild (also with
+// two bands taken afresh from the calls, as after a correction), the
+// duplicate scan and the statistics over 2000 contacts, and the member
+// look-up in a table of 5500 entries. Prints figures; passes or fails nothing.
 //
 //   rules_bench [CTY.DAT] [MASTER.SCP] [runs]
 //   (default: the files of the Debian package hamradio-files, 20 runs)
@@ -100,7 +101,10 @@ int main(int argc, char** argv) {
 
   // A call the table knows, for the look-up that finds its entry.
   const std::string known_call = calls[100 * 7 % calls.size()];
-  std::vector<double> resolve, recount, dupe, stats, lookup_miss, lookup_hit;
+  std::vector<double> resolve, recount, recount_again, dupe, stats, lookup_miss, lookup_hit;
+  // A contact moved from 20 m to 40 m: both bands take their countries from the calls again.
+  BandSet moved{};
+  moved[3] = moved[4] = true;
   ShortText<6> prefix;
   std::uint8_t points = 0;
   for (int run = 0; run < runs; ++run) {
@@ -111,6 +115,10 @@ int main(int argc, char** argv) {
     t0 = Stopwatch::now();
     RecountMults(RulesFor(state), state.log.current_qso);
     recount.push_back(Ns(Stopwatch::now() - t0));
+
+    t0 = Stopwatch::now();
+    RecountMults(RulesFor(state), state.log.current_qso, moved);
+    recount_again.push_back(Ns(Stopwatch::now() - t0));
 
     t0 = Stopwatch::now();
     CheckDupe(RulesFor(state), state.log.Slot(1).call.view(), "20 ", 1);
@@ -134,6 +142,7 @@ int main(int argc, char** argv) {
   std::printf("look-up of %s: %s\n", known_call.c_str(), state.rules.members.member_found ? "found" : "not found");
   Report("resolve_prefix_per_call", resolve, max_log_capacity);
   Report("recount_mults_2000_contacts", recount, 1);
+  Report("recount_mults_two_bands_resolved", recount_again, 1);
   Report("check_dupe_2000_contacts", dupe, 1);
   Report("show_statistics", stats, 1);
   Report("lookup_member_5500_not_found", lookup_miss, 1);

@@ -68,7 +68,9 @@ void ReadBack(std::string_view bytes, int capacity) {
 
   for (int k = 1; k < state.log.next_qso; ++k) IsNewMult(state.rules.mults, state.log, state.prefixes, k, true);
   ShowLogEnd(state);
-  RebuildMults(state.rules.mults, state.log, state.prefixes);
+  BandSet every_band{};
+  every_band.fill(true);
+  RebuildMults(state.rules.mults, state.log, state.prefixes, every_band);
   const RulesContext rules = RulesFor(state);
   ShowStatistics(rules);
   const QsoRecord last = state.log.Slot(std::max(state.log.LoggedCount(), 1));

@@ -6,6 +6,7 @@
 #include "common/widgets.h"
 #include "logger/contest/commands.h"
 #include "logger/contest/entry_screen.h"
+#include "logger/contest/log_corrections.h"
 #include "logger/contest/logger_state.h"
 #include "logger/contest/time_part.h"
 #include "logger/keyer/keyer_session.h"
@@ -290,7 +291,10 @@ int CallEditor(LoggerState& state) {
     } else if (key == 14) {
       SaveNotebook(state);
     } else if (key == 16) {
-      if (logged) EditPoints(RulesFor(state), log.current_qso);
+      if (logged) {
+        EditPoints(RulesFor(state), log.current_qso);
+        WriteCorrections(state);
+      }
     } else if (MessageKeyIndex(key) != 0) {
       store();
       SendMessageKey(state, key);
@@ -328,15 +332,18 @@ int CallEditor(LoggerState& state) {
       store();
       entry.call_sent = false;
       CancelContact(RulesFor(state), log.current_qso);
+      WriteCorrections(state);
       call = editing.call.str();  // a new contact's call is emptied
       code = field_exit::cancelled;
     } else if (key == AltKey('P')) {
       code = field_exit::partial_search;
     } else if (key == AltKey('1') || key == AltKey('2')) {
       SetPart(state, key == AltKey('1') ? 1 : 2);
+      WriteCorrections(state);
       code = field_exit::partial_search;
     } else if (key == AltFKey(1) || key == AltFKey(2)) {
       ChangeBand(state, key == AltFKey(1) ? 1 : -1);
+      WriteCorrections(state);
       code = field_exit::redraw;
     } else if (key == AltKey('T')) {
       store();
@@ -345,6 +352,7 @@ int CallEditor(LoggerState& state) {
     } else if (key == AltKey('F')) {
       if (logged) {
         EditContactTime(state, log.current_qso);
+        WriteCorrections(state);
         SelectLogWindow(screen);
         code = field_exit::moved;
       }

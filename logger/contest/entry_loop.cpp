@@ -7,6 +7,7 @@
 #include "logger/contest/commands.h"
 #include "logger/contest/entry_editors.h"
 #include "logger/contest/entry_screen.h"
+#include "logger/contest/log_corrections.h"
 #include "logger/contest/log_file.h"
 #include "logger/contest/logger_state.h"
 #include "logger/contest/quit.h"
@@ -196,12 +197,15 @@ void LogContact(LoggerState& state) {
       screen.PutRun(log_column::mult, row, 6, ' ', screen.TextAttr());
     }
   } else {
-    RecountMults(RulesFor(state), log.current_qso);
+    // The bands the contact left and joined are rebuilt; every record that
+    // changed with it (another contact may take a multiplier over) is written.
+    RecountCorrections(state);
+    WriteChangedRecords(state);
   }
   DrawNumberField(screen, row, log_column::points, r.points);
   screen.GotoCell(log_column::points + 1, row);
   screen.NewLine();
-  WriteLogRecord(state, log.current_qso);
+  if (new_contact) WriteLogRecord(state, log.current_qso);
   SendAfterLogging(state, r);
   log.current_qso += 1;
   log.next_qso = std::max(log.next_qso, log.current_qso);
@@ -217,6 +221,8 @@ void LogContact(LoggerState& state) {
 void EntryStep(LoggerState& state) {
   QsoLog& log = state.log;
   CellScreen& screen = state.console.screen;
+  // A contact the entry line changed or left reaches the disk before anything else.
+  WriteCorrections(state);
   SelectLogWindow(screen);
   ShowKeyerMessages(state);
   if (log.IsNewContact()) StartContact(log);
@@ -248,6 +254,7 @@ void EntryStep(LoggerState& state) {
       return;
     }
     field = RunNumberField(state, field);
+    WriteCorrections(state);
   }
 }
 

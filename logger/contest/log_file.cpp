@@ -6,12 +6,26 @@
 
 namespace zk {
 
+namespace {
+
+// The log file holds contacts 1 .. next_qso - 1 as memory does.
+void RememberFileRecords(LoggerState& state) {
+  std::vector<QsoRecord>& records = state.log_file_records;
+  records.assign(state.log.slots.begin() + 1, state.log.slots.begin() + state.log.next_qso);
+}
+
+}  // namespace
+
 void WriteLogRecord(LoggerState& state, int n) {
   const QsoBytes bytes = state.log.Slot(n).Encode();
   state.disk_idle = false;
   WriteAt(state.files.log_name, static_cast<std::uint64_t>(n - 1) * qso_record_size,
           std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   state.disk_idle = true;
+  std::vector<QsoRecord>& records = state.log_file_records;
+  // A gap is filled with records of no number, which no logged contact equals.
+  if (records.size() < static_cast<std::size_t>(n)) records.resize(static_cast<std::size_t>(n));
+  records[static_cast<std::size_t>(n - 1)] = state.log.Slot(n);
 }
 
 std::string FreeBackupName(std::string_view contest_name) {
@@ -46,8 +60,12 @@ void ReadLogBack(LoggerState& state) {
                      ". ");
   }
   PlaceRecords(state.log, image.records);
+  RememberFileRecords(state);
 }
 
-void SaveWholeLog(LoggerState& state) { ReplaceFile(state.files.log_name, WholeLogBytes(state.log)); }
+void SaveWholeLog(LoggerState& state) {
+  ReplaceFile(state.files.log_name, WholeLogBytes(state.log));
+  RememberFileRecords(state);
+}
 
 }  // namespace zk

@@ -19,7 +19,8 @@ struct ProgramExit {
 };
 
 // Writes contact n's record at its place and flushes it to disk, with the
-// sending step held off (disk_idle clear) meanwhile.
+// sending step held off (disk_idle clear) meanwhile. The read-back, this and
+// the whole save keep log_file_records up to date.
 void WriteLogRecord(LoggerState& state, int n);
 // Reads the log back at start-up. A file with more records than the log
 // holds is refused (ProgramExit, nothing touched); bytes after the last

@@ -3,6 +3,7 @@
 // passes it by reference; library code reaches no global by name.
 #include <atomic>
 #include <string>
+#include <vector>
 
 #include "common/popups.h"
 #include "logger/contest/contact_frequencies.h"
@@ -65,6 +66,9 @@ struct LoggerState {
 
   ContestFiles files;
   QsoLog log;
+  // The log file's records as this run last wrote or read them (contact n at
+  // index n - 1): a logged contact that differs holds a correction not yet on disk.
+  std::vector<QsoRecord> log_file_records;
   ContactFrequencies frequencies;  // from rig control; empty without a rig
   ContestParams params;
   PrefixTable prefixes;

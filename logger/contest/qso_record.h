@@ -36,6 +36,8 @@ struct QsoRecord {
   QsoBytes Encode() const;
   static QsoRecord Decode(const std::uint8_t* bytes);
   bool Cancelled() const { return qso_nr == cancelled_mark; }
+  // The same contact: every text and number equal (bytes past a text's length do not count).
+  bool operator==(const QsoRecord&) const = default;
 };
 
 // The band index of a band text (exact three characters, last match wins), 0 when none.

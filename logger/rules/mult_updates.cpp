@@ -9,8 +9,8 @@
 
 namespace zk {
 
-void RecountMults(const RulesContext& ctx, int c) {
-  RebuildMults(ctx.rules.mults, ctx.log, ctx.prefixes);
+void RecountMults(const RulesContext& ctx, int c, const BandSet& resolve_again) {
+  RebuildMults(ctx.rules.mults, ctx.log, ctx.prefixes, resolve_again);
   if (c == ctx.log.current_qso && c >= 1 && c < ctx.log.next_qso) {
     const QsoRecord& contact = ctx.log.Slot(c);
     PutOnEntryLine(ctx.console.screen, ctx.entry_row, log_column::mult, contact.mult.empty() ? "     " : contact.mult.str());

@@ -9,9 +9,10 @@
 
 namespace zk {
 
-// Rebuilds the lists, counts and points from the whole log and redraws the
-// multiplier column of the entry line when it holds contact c.
-void RecountMults(const RulesContext& ctx, int c);
+// Rebuilds the lists, counts and points from the whole log (the bands in
+// resolve_again with their countries taken from the calls, see RebuildMults)
+// and redraws the multiplier column of the entry line when it holds contact c.
+void RecountMults(const RulesContext& ctx, int c, const BandSet& resolve_again = {});
 // Cancels contact n, the one on the entry line: a new contact only loses its
 // typed fields; a logged one keeps its slot, marked, with 0 points and no
 // multiplier, and the score is rebuilt. The caller clears call_sent.

@@ -42,14 +42,16 @@ bool IsNewMult(MultLists& mults, const QsoLog& log, const PrefixTable& prefixes,
   return true;
 }
 
-void RebuildMults(MultLists& mults, QsoLog& log, const PrefixTable& prefixes) {
+void RebuildMults(MultLists& mults, QsoLog& log, const PrefixTable& prefixes, const BandSet& resolve_again) {
   for (auto& list : mults.band_mults) list.clear();
   log.band_qso_count.fill(0);
   log.band_points.fill(0);
   for (int i = 1; i < log.next_qso; ++i) {
     QsoRecord& contact = log.Slot(i);
-    if (!IsNewMult(mults, log, prefixes, i, true)) contact.mult = "";
     const int band = BandIndex(contact.band.view());
+    if (resolve_again[static_cast<std::size_t>(band)] && !contact.Cancelled())
+      contact.mult = ResolveCall(prefixes, contact.call.view()).main_prefix;
+    if (!IsNewMult(mults, log, prefixes, i, true)) contact.mult = "";
     // A band text that names no band, and a cancelled contact, count nowhere.
     if (band == 0 || contact.Cancelled()) continue;
     ++log.band_qso_count[static_cast<std::size_t>(band)];

@@ -12,6 +12,9 @@
 
 namespace zk {
 
+// Bands 1..6 (index 0 unused), each marked or not.
+using BandSet = std::array<bool, band_count + 1>;
+
 struct MultLists {
   // Per band 1..6 (index 0 unused), the main prefixes in the order of the
   // contacts that brought them. A band holds every multiplier it gets.
@@ -36,7 +39,10 @@ void CheckNewMultPerBand(MultLists& mults, std::string_view main_prefix);
 bool IsNewMult(MultLists& mults, const QsoLog& log, const PrefixTable& prefixes, int n, bool register_it);
 // Rebuilds the lists and the per-band counts and points from the whole log,
 // emptying `mult` of every contact whose multiplier is not new at its place.
-// A cancelled contact counts on no band.
-void RebuildMults(MultLists& mults, QsoLog& log, const PrefixTable& prefixes);
+// A cancelled contact counts on no band. On the bands in resolve_again (those
+// a correction touched) each contact that is not cancelled takes its country
+// from its call first, so a band counts every country it still has a contact
+// of, held by the first such contact.
+void RebuildMults(MultLists& mults, QsoLog& log, const PrefixTable& prefixes, const BandSet& resolve_again);
 
 }  // namespace zk

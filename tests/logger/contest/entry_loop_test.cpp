@@ -6,6 +6,7 @@
 #include "logger/contest/entry_screen.h"
 #include "logger/contest/quit.h"
 #include "logger/contest/startup.h"
+#include "logger/rules/multipliers.h"
 #include "logger_fixture.h"
 
 namespace zk {
@@ -39,16 +40,18 @@ class EntryLoop : public ::testing::Test {
     t.keys.Type(keys);
     Run();
   }
-  // n contacts already logged, in memory and in the file, shown as a reopened log.
+  // n contacts already logged, in the file and read back, shown as a reopened
+  // log; the first one brought the multiplier K on 20 m.
   void Logged(int n) {
-    std::vector<QsoRecord> records;
     std::string bytes;
     for (int k = 1; k <= n; ++k) {
-      records.push_back(MadeRecord(k, "K" + std::to_string(k) + "AA", 4, 3));
-      bytes += RecordBytes(records.back());
+      QsoRecord r = MadeRecord(k, "K" + std::to_string(k) + "AA", 4, 3);
+      if (k == 1) r.mult = "K    ";
+      bytes += RecordBytes(r);
     }
     testing::WriteBytes("TEST.LOG", bytes);
-    PlaceRecords(state.log, records);
+    ReadLogBack(state);
+    for (int k = 1; k <= n; ++k) IsNewMult(state.rules.mults, state.log, state.prefixes, k, true);
     ShowLogEnd(state);
   }
   std::string FileRecord(int n) { return ReadBytes("TEST.LOG").substr(static_cast<std::size_t>(n - 1) * 63, 63); }

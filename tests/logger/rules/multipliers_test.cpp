@@ -71,7 +71,7 @@ TEST_F(MultTest, ABandHoldsEveryMultiplierItGets) {
   InitLog(log, 400);
   for (int i = 0; i < 300; ++i) Add("Q" + std::to_string(i) + "X1A", 4);
   EXPECT_EQ(rules.mults.BandMultCount(4), 300);
-  RebuildMults(rules.mults, log, prefixes);
+  RebuildMults(rules.mults, log, prefixes, BandSet{});
   EXPECT_EQ(rules.mults.BandMultCount(4), 300);
   EXPECT_EQ(log.Slot(300).mult.str(), "Q299 ");
 }
@@ -85,11 +85,11 @@ TEST_F(MultTest, RebuildFollowsTheStoredMultipliers) {
   log.band_points.fill(0);
   log.band_qso_count.fill(0);
 
-  // The contact that brought DL is edited to another country: the later DL
-  // contact, whose `mult` is empty, does not take the multiplier over.
+  // With no band to take afresh from the calls, the stored fields decide: the
+  // later DL contact, whose `mult` is empty, gets no multiplier.
   log.Slot(first).call = "K2XX";
   log.Slot(first).mult = "K    ";
-  RebuildMults(rules.mults, log, prefixes);
+  RebuildMults(rules.mults, log, prefixes, BandSet{});
   EXPECT_EQ(List(rules.mults, 4), std::vector<std::string>{"K    "});
   EXPECT_EQ(log.Slot(3).mult.str(), "");  // K1AB is no longer first
   EXPECT_EQ(List(rules.mults, 3), std::vector<std::string>{"OK   "});
@@ -98,12 +98,47 @@ TEST_F(MultTest, RebuildFollowsTheStoredMultipliers) {
   EXPECT_EQ(log.band_qso_count[3], 1);
 }
 
+TEST_F(MultTest, BandsTouchedByACorrectionTakeTheirCountriesFromTheCalls) {
+  const int first = Add("DL1ABC", 4);
+  Add("OK1AA", 4);
+  const int second = Add("DK2XY", 4);   // DL again: no multiplier of its own
+  const int third = Add("DL7QQ", 3);    // DL on 40 m
+  const int cancelled = Add("DJ1CC", 3);
+  log.Slot(cancelled).qso_nr = cancelled_mark;
+  Add("OH2AB", 4);                      // a region: never a multiplier
+  log.Slot(second).points = 7;          // a hand-edited contact keeps its points
+
+  // The first DL contact moves to 40 m: 20 m keeps DL through DK2XY, and on
+  // 40 m the moved contact, earlier in the log, now holds it.
+  log.Slot(first).band = band_texts[3];
+  BandSet touched{};
+  touched[3] = touched[4] = true;
+  RebuildMults(rules.mults, log, prefixes, touched);
+  EXPECT_EQ(List(rules.mults, 4), (std::vector<std::string>{"OK   ", "DL   "}));
+  EXPECT_EQ(List(rules.mults, 3), std::vector<std::string>{"DL   "});
+  EXPECT_EQ(log.Slot(first).mult.str(), "DL   ");
+  EXPECT_EQ(log.Slot(second).mult.str(), "DL   ");
+  EXPECT_EQ(log.Slot(third).mult.str(), "");
+  EXPECT_EQ(log.Slot(cancelled).mult.str(), "");
+  EXPECT_EQ(log.Slot(6).mult.str(), "");
+  EXPECT_EQ(log.band_points[4], 1u + 7u + 1u);
+  EXPECT_EQ(log.band_qso_count[3], 3);
+
+  // A band no correction touched follows its stored multipliers.
+  log.Slot(third).mult = "DL   ";
+  log.Slot(first).mult = "";
+  touched.fill(false);
+  RebuildMults(rules.mults, log, prefixes, touched);
+  EXPECT_EQ(log.Slot(third).mult.str(), "DL   ");
+  EXPECT_EQ(log.Slot(first).mult.str(), "");
+}
+
 TEST_F(MultTest, RebuildSkipsRecordsOfNoBand) {
   Add("DL1ABC", 4);
   const int odd = Add("OK1AA", 4);
   log.Slot(odd).band = "";
   log.Slot(odd).mult = "OK   ";
-  RebuildMults(rules.mults, log, prefixes);
+  RebuildMults(rules.mults, log, prefixes, BandSet{});
   EXPECT_EQ(log.Slot(odd).mult.str(), "");
   EXPECT_EQ(log.band_qso_count[4], 1);
   EXPECT_EQ(log.band_qso_count[0], 0);
