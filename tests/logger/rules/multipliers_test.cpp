@@ -122,7 +122,7 @@ TEST_F(MultTest, BandsTouchedByACorrectionTakeTheirCountriesFromTheCalls) {
   EXPECT_EQ(log.Slot(cancelled).mult.str(), "");
   EXPECT_EQ(log.Slot(6).mult.str(), "");
   EXPECT_EQ(log.band_points[4], 1u + 7u + 1u);
-  EXPECT_EQ(log.band_qso_count[3], 3);
+  EXPECT_EQ(log.band_qso_count[3], 2);  // the cancelled contact counts nowhere
 
   // A band no correction touched follows its stored multipliers.
   log.Slot(third).mult = "DL   ";
