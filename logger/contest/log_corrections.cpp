@@ -18,7 +18,7 @@ const QsoRecord* FileRecord(const LoggerState& state, int n) {
 
 bool Differs(const LoggerState& state, int n) {
   const QsoRecord* on_disk = FileRecord(state, n);
-  return on_disk == nullptr || !(*on_disk == state.log.Slot(n));
+  return on_disk == nullptr || *on_disk != state.log.Slot(n);
 }
 
 }  // namespace
@@ -34,7 +34,8 @@ BandSet BandsOfCorrections(const LoggerState& state, const std::vector<int>& con
   BandSet bands{};
   for (int n : contacts) {
     bands[static_cast<std::size_t>(BandIndex(state.log.Slot(n).band.view()))] = true;
-    if (const QsoRecord* on_disk = FileRecord(state, n)) bands[static_cast<std::size_t>(BandIndex(on_disk->band.view()))] = true;
+    if (const QsoRecord* on_disk = FileRecord(state, n))
+      bands[static_cast<std::size_t>(BandIndex(on_disk->band.view()))] = true;
   }
   bands[0] = false;  // a band text of no band holds no multiplier
   return bands;
