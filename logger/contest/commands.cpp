@@ -101,10 +101,19 @@ void DbaseCommand(LoggerState& state, std::string_view) {
   SelectLogWindow(screen);
 }
 
+// The super-check-partial matches off or on; a word only while a list is loaded.
+void ScpCommand(LoggerState& state, std::string_view) {
+  state.scp.on = !state.scp.on;
+  ShowBottomMessage(state.console.screen, 37, state.scp.on ? "SCP ON" : "SCP OFF");
+}
+
+bool ScpLoaded(const LoggerState& state) { return state.scp.Loaded(); }
+
 struct CommandRow {
   std::string_view word;
   CommandMatch match;
   void (*run)(LoggerState&, std::string_view text);
+  bool (*available)(const LoggerState&) = nullptr;  // null: always a command
 };
 
 const std::array command_table = {
@@ -134,6 +143,7 @@ const std::array command_table = {
     CommandRow{"LOG/RES", CommandMatch::exact, ResultFileCommand},
     CommandRow{"MEM", CommandMatch::exact, MemoryCommand},
     CommandRow{"CABRILLO", CommandMatch::exact, CabrilloCommand},
+    CommandRow{"SCP", CommandMatch::exact, ScpCommand, ScpLoaded},
 };
 
 int MultSortKey(std::string_view entry) {
@@ -323,6 +333,7 @@ bool RunCommand(LoggerState& state, std::string_view text) {
   bool handled = false;
   for (const CommandRow& row : command_table) {
     if (!MatchesCommand(text, row.word, row.match)) continue;
+    if (row.available && !row.available(state)) continue;
     row.run(state, text);
     handled = true;
   }
@@ -336,7 +347,7 @@ bool IsCommandWord(std::string_view text) {
 }
 
 void ShowHelp(LoggerState& state) {
-  ShowHelpText(state.console, state.popups);
+  ShowHelpText(state.console, state.popups, HelpLines(state.scp.Loaded()));
   ShowInsertModeCursor(state);
 }
 

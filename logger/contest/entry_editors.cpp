@@ -382,7 +382,8 @@ int CallEditor(LoggerState& state) {
     }
     store();
     UpdateEntryContact(state);
-    if (entry.call_changed && log.next_qso > 1) {
+    // With the super-check-partial list the area follows the call from the first contact on.
+    if (entry.call_changed && (log.next_qso > 1 || state.scp.Active())) {
       ShowCallCompletions(RulesFor(state), call);
     }
     entry.call_changed = false;

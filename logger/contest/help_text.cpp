@@ -6,7 +6,7 @@
 
 namespace zk {
 
-const std::array<std::string_view, help_line_count> help_lines = {
+const HelpText help_lines = {
     "  C O M M A N D S               PAGE 1          ESC,PgUp,PgDn,\x18,\x19",
     " =================",
     "*SOUNDnnn,/SOUND  -  CW sidetone ON/OFF (nnn = freq.)",
@@ -72,11 +72,14 @@ const std::array<std::string_view, help_line_count> help_lines = {
 namespace {
 
 constexpr int last_top = help_line_count - help_rows;  // 37: line 60 on the last row
+constexpr std::size_t scp_line = 18;
+constexpr std::size_t last_spare_line = 27;  // one of the two empty lines above the keys' page
+constexpr std::string_view scp_help_line = "SCP               -  MASTER.SCP partial calls ON/OFF";
 
-void DrawHelpPage(CellScreen& screen, int top) {
+void DrawHelpPage(CellScreen& screen, const HelpText& lines, int top) {
   screen.ClearWindow();
   for (int i = 1; i <= help_rows; ++i) {
-    const std::string_view line = help_lines[static_cast<std::size_t>(top + i - 1)];
+    const std::string_view line = lines[static_cast<std::size_t>(top + i - 1)];
     screen.SetTextColor(!line.empty() && line[0] == ' ' ? 11 : 14);
     screen.GotoCell(6, i);
     screen.Write(line);
@@ -84,6 +87,17 @@ void DrawHelpPage(CellScreen& screen, int top) {
 }
 
 }  // namespace
+
+HelpText HelpLines(bool with_scp) {
+  HelpText lines = help_lines;
+  if (!with_scp) return lines;
+  // The lines below move down into the spare empty line, so the keys' page
+  // starts where it always does.
+  std::copy_backward(lines.begin() + scp_line - 1, lines.begin() + last_spare_line - 1,
+                     lines.begin() + last_spare_line);
+  lines[scp_line - 1] = scp_help_line;
+  return lines;
+}
 
 int HelpTopAfterKey(int top, KeyCode key) {
   switch (key) {
@@ -95,14 +109,14 @@ int HelpTopAfterKey(int top, KeyCode key) {
   }
 }
 
-void ShowHelpText(Console& console, PopupStack& popups) {
+void ShowHelpText(Console& console, PopupStack& popups, const HelpText& lines) {
   CellScreen& screen = console.screen;
   CursorOff(screen);
   screen.SetTextBackground(1);
   popups.OpenPopup(1, 1, 80, 25, " H E L P ", 11, 12);
   int top = 0;
   for (;;) {
-    DrawHelpPage(screen, top);
+    DrawHelpPage(screen, lines, top);
     const KeyCode key = ReadKeyCode(console.keyboard);
     if (key == key_esc) break;
     top = HelpTopAfterKey(top, key);

@@ -12,12 +12,17 @@ namespace zk {
 
 constexpr int help_line_count = 60;
 constexpr int help_rows = 23;  // lines shown at once
-extern const std::array<std::string_view, help_line_count> help_lines;
+using HelpText = std::array<std::string_view, help_line_count>;
+extern const HelpText help_lines;
+
+// The help as shown: with a super-check-partial list loaded its word "SCP"
+// stands under the other command words.
+HelpText HelpLines(bool with_scp);
 
 // The first line shown after a key, from the first line shown before it.
 int HelpTopAfterKey(int top, KeyCode key);
 
 // Shows the help until Esc; the screen under it comes back, the cursor stays hidden.
-void ShowHelpText(Console& console, PopupStack& popups);
+void ShowHelpText(Console& console, PopupStack& popups, const HelpText& lines = help_lines);
 
 }  // namespace zk

@@ -14,6 +14,7 @@
 #include "logger/keyer/port_discovery.h"
 #include "logger/rules/prefix_table.h"
 #include "logger/rules/rules_state.h"
+#include "logger/scp/scp_state.h"
 #include "platform/core/console.h"
 #include "platform/core/short_text.h"
 
@@ -88,6 +89,7 @@ struct LoggerState {
   Notebook notebook;
   KeyerState keyer;  // the CW keyer: engine, ticks, ports and sidetone
   RulesState rules;  // member database and multiplier lists
+  ScpState scp;      // the super-check-partial list; empty without MASTER.SCP
 };
 
 }  // namespace zk

@@ -1,6 +1,7 @@
 #include "logger/contest/startup.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "common/popups.h"
@@ -18,6 +19,7 @@
 #include "logger/rules/multipliers.h"
 #include "logger/rules/rules_context.h"
 #include "logger/rules/statistics.h"
+#include "logger/scp/scp_file.h"
 #include "platform/core/file_names.h"
 #include "platform/linux/files.h"
 
@@ -144,6 +146,7 @@ void StartLogger(LoggerState& state, const CommandLine& command_line, std::uint6
 
   if (!FileExists(country_file_name)) throw ProgramExit{0, MissingCountryFileText()};
   LoadCountryFile(state);
+  LoadScp(state.scp, std::getenv("ZK_SCP"));
   screen.SetTextAttr(0x07);
   screen.ClearWindow();
 
@@ -181,6 +184,7 @@ void StartLogger(LoggerState& state, const CommandLine& command_line, std::uint6
   ShowHelp(state);
   // An empty call lays out the worked-before panel's band lines.
   CheckDupe(RulesFor(state), "", "", 1);
+  if (!state.scp.notice.empty()) ShowNotice(screen, 20, state.scp.notice);
   SelectLogWindow(screen);
   TimeDatePartWindow(state);
 }

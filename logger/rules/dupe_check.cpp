@@ -4,6 +4,7 @@
 #include <array>
 
 #include "logger/rules/rules_screen.h"
+#include "logger/scp/scp_matches.h"
 
 namespace zk {
 
@@ -18,7 +19,12 @@ constexpr int dupe_mark_column = 14;
 constexpr std::size_t dupe_mark_width = 11;  // call and blocks end at column 25
 constexpr int completion_first_column = 3;
 constexpr int completion_column_step = 14;
-constexpr int completion_last_column = 46;
+constexpr int completion_rows = info_bottom - info_top + 1;
+constexpr std::size_t completion_places = 4 * completion_rows;
+// The super-check-partial calls after the logged ones: light cyan on blue,
+// likely busted calls yellow on blue.
+constexpr std::uint8_t scp_partial_attr = 0x1B;
+constexpr std::uint8_t scp_busted_attr = 0x1E;
 
 // DDMMYY as DD.MM.YY.
 std::string DottedDate(std::string_view date) {
@@ -101,21 +107,30 @@ bool CheckDupe(const RulesContext& ctx, std::string_view call, std::string_view 
   return dupe;
 }
 
+// Place k (from 0) of the four columns of six, filled column by column.
+void PutInPlace(CellScreen& screen, std::size_t k, std::string_view text, std::uint8_t attr) {
+  const int column = static_cast<int>(k) / completion_rows, row = static_cast<int>(k) % completion_rows;
+  screen.PutText(completion_first_column + column * completion_column_step, row + 1, text, attr);
+}
+
 void ShowCallCompletions(const RulesContext& ctx, std::string_view text) {
   CellScreen& screen = ctx.console.screen;
   const WindowState before = screen.SaveWindowState();
   EnterInfoArea(screen);
-  int x = completion_first_column;
-  int y = 1;
-  for (int i = 1; !text.empty() && i < ctx.log.next_qso && x <= completion_last_column; ++i) {
+  std::vector<std::string_view> listed;
+  for (int i = 1; !text.empty() && i < ctx.log.next_qso && listed.size() < completion_places; ++i) {
     if (i == ctx.log.current_qso) continue;
     const std::string_view logged = ctx.log.Slot(i).call.view();
     if (!logged.starts_with(text)) continue;
-    screen.PutText(x, y, logged, info_attr);
-    if (++y > info_bottom - info_top + 1) {
-      y = 1;
-      x += completion_column_step;
-    }
+    PutInPlace(screen, listed.size(), logged, info_attr);
+    listed.push_back(logged);
+  }
+  if (ctx.scp) {
+    const ScpPlaces found = ScpMatchesFor(*ctx.scp, text, listed, completion_places - listed.size());
+    const std::uint8_t attr = found.kind == ScpPlaces::Kind::busted ? scp_busted_attr : scp_partial_attr;
+    std::size_t k = listed.size();
+    for (std::string_view call : found.calls) PutInPlace(screen, k++, call, attr);
+    if (found.more > 0) PutInPlace(screen, k, "+" + std::to_string(found.more), attr);
   }
   BackToLogWindow(screen, before);
 }

@@ -19,7 +19,8 @@ std::string NormalizeCall(std::string_view call);
 // matches nothing.
 bool CheckDupe(const RulesContext& ctx, std::string_view call, std::string_view band, int part);
 // Lists up to 24 logged calls (the entry line's own contact left out) that
-// begin with the text.
+// begin with the text. With the super-check-partial list on, its calls for
+// the text fill the places left.
 void ShowCallCompletions(const RulesContext& ctx, std::string_view text);
 
 }  // namespace zk

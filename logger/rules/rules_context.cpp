@@ -19,7 +19,8 @@ RulesContext RulesFor(LoggerState& state) {
                       state.entry.entry_row,
                       static_cast<std::uint32_t>(std::max(ticks, 0)),
                       state.entry.insert_mode,
-                      [&state] { DuplicateWarning(state); }};
+                      [&state] { DuplicateWarning(state); },
+                      state.scp.Active() ? &state.scp.index : nullptr};
 }
 
 }  // namespace zk

@@ -9,6 +9,7 @@
 #include "logger/rules/member_db.h"
 #include "logger/rules/multipliers.h"
 #include "logger/rules/prefix_table.h"
+#include "logger/scp/scp_index.h"
 #include "platform/core/console.h"
 
 namespace zk {
@@ -30,6 +31,7 @@ struct RulesContext {
   std::uint32_t operating_ticks = 0;  // operating time in user ticks
   bool insert_mode = false;           // decides the cursor shape given back
   std::function<void()> duplicate_warning;  // tells the keyer a duplicate was found
+  const ScpIndex* scp = nullptr;            // the super-check-partial list when it is on
 };
 
 }  // namespace zk

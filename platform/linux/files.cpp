@@ -187,6 +187,47 @@ std::string ReadWholeFile(std::string_view name) {
   return *data;
 }
 
+std::optional<FileHead> ReadFileHead(std::string_view path, std::size_t max_bytes) {
+  const std::string name(path);
+  // Without blocking, so that a FIFO cannot hold the program in open().
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) return std::nullopt;
+  if (fd < 0) Fail("cannot open", name);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    Fail("cannot check", name);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = EINVAL;
+    Fail("not a regular file:", name);
+  }
+  FileHead head;
+  char buf[65536];
+  while (head.bytes.size() <= max_bytes) {
+    const std::size_t want = std::min(sizeof buf, max_bytes + 1 - head.bytes.size());
+    const ssize_t n = ::read(fd, buf, want);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      ::close(fd);
+      errno = err;
+      Fail("cannot read", name);
+    }
+    if (n == 0) break;
+    head.bytes.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  if (head.bytes.size() > max_bytes) {
+    head.bytes.resize(max_bytes);
+    head.cut = true;
+  }
+  return head;
+}
+
 void ReplaceFile(std::string_view name, std::string_view bytes) {
   CheckPlain(name);
   FailWritesBeyondSizeLimit();

@@ -31,6 +31,16 @@ std::optional<DateTime> PathModificationDate(std::string_view path);
 // Whole-file read of a file that must exist.
 std::string ReadWholeFile(std::string_view name);
 
+// The first max_bytes of a file named by a path (not only in the current
+// folder); cut tells that the file goes on. nullopt when it does not exist;
+// something that is no regular file (a folder, a FIFO, a device) or a failed
+// read is fatal.
+struct FileHead {
+  std::string bytes;
+  bool cut = false;
+};
+std::optional<FileHead> ReadFileHead(std::string_view path, std::size_t max_bytes);
+
 // Replaces the whole file: a temporary file in the same folder is written,
 // flushed and renamed over the old one, so a failure never leaves a half file.
 void ReplaceFile(std::string_view name, std::string_view bytes);

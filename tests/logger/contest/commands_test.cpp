@@ -15,6 +15,7 @@
 #include "logger/keyer/keying_drivers.h"
 #include "logger/keyer/keying_ports.h"
 #include "logger/rules/report_print.h"
+#include "logger/scp/scp_file.h"
 #include "platform/core/fatal.h"
 #include "platform/fake/fixed_clock.h"
 #include "platform/fake/recording_devices.h"
@@ -229,6 +230,25 @@ TEST(IsCommandWord, EveryWordTheReadmeListsIsACommand) {
   EXPECT_GT(words, 0) << "the list was found";
   EXPECT_FALSE(IsCommandWord("/SOUND")) << "a call with a slash";
   EXPECT_FALSE(IsCommandWord("DL1ABC"));
+}
+
+TEST(RunCommand, ScpSwitchesTheListOnlyWhenOneIsLoaded) {
+  CommandRun run;
+  const auto before = run.screen.Cells();
+  EXPECT_FALSE(RunCommand(run.state, "SCP")) << "without a list the text is a call";
+  EXPECT_TRUE(run.screen.Cells() == before);
+
+  SetScpList(run.state.scp, "DL1ABC\n", false);
+  ASSERT_TRUE(run.state.scp.Active());
+  EXPECT_TRUE(RunCommand(run.state, "SCP"));
+  EXPECT_FALSE(run.state.scp.Active());
+  EXPECT_EQ(run.Row(25, 3, 35), "SCP OFF" + std::string(28, ' '));
+  EXPECT_EQ(run.screen.At(3, 25).attr, 0x6F);
+  EXPECT_EQ(run.screen.TextAttr(), 0x2F) << "back to the log window";
+  EXPECT_TRUE(RunCommand(run.state, "SCP"));
+  EXPECT_TRUE(run.state.scp.Active());
+  EXPECT_EQ(run.Row(25, 3, 35), "SCP ON" + std::string(29, ' '));
+  for (std::string_view text : {"SCPX", "SC", "SCP1"}) EXPECT_FALSE(RunCommand(run.state, text)) << text;
 }
 
 TEST(RunCommand, MultListsTheCurrentBand) {

@@ -7,6 +7,7 @@
 #include "logger/contest/quit.h"
 #include "logger/contest/startup.h"
 #include "logger/rules/multipliers.h"
+#include "logger/scp/scp_file.h"
 #include "logger_fixture.h"
 
 namespace zk {
@@ -56,6 +57,25 @@ class EntryLoop : public ::testing::Test {
   }
   std::string FileRecord(int n) { return ReadBytes("TEST.LOG").substr(static_cast<std::size_t>(n - 1) * 63, 63); }
 };
+
+TEST_F(EntryLoop, ScpCallsFollowTheCallFromTheFirstContactOn) {
+  SetScpList(state.scp, "DL1ABC\nK1AB\nDL2XX\n", false);
+  Log("dl");
+  EXPECT_EQ(t.Text(20, 3, 14), "DL1ABC        ");
+  EXPECT_EQ(t.Text(21, 3, 14), "DL2XX         ");
+  EXPECT_EQ(t.screen.At(3, 20).attr, 0x1B);
+}
+
+TEST_F(EntryLoop, ScpSwitchedOffLeavesTheAreaOfAnEmptyLogAlone) {
+  SetScpList(state.scp, "DL1ABC\n", false);
+  Log("scp\r");
+  EXPECT_FALSE(state.scp.Active());
+  t.screen.At(30, 22) = Cell{'X', 0x1F};
+  Log("dl");
+  EXPECT_EQ(t.Text(22, 30, 1), "X");
+  EXPECT_EQ(t.Text(20, 3, 6), "      ");
+  EXPECT_FALSE(std::filesystem::exists("TEST.LOG"));
+}
 
 TEST_F(EntryLoop, CallSpaceSerialEnterLogsTheFirstContact) {
   Log("dl1xyz 7\r");

@@ -50,6 +50,17 @@ TEST(HelpText, SixtyLinesOfAtMostSeventyCharacters) {
   for (int empty : {19, 28, 59, 60}) EXPECT_TRUE(help_lines[static_cast<std::size_t>(empty - 1)].empty()) << empty;
 }
 
+TEST(HelpText, TheScpWordStandsUnderTheCommandsOnlyWithAList) {
+  EXPECT_EQ(HelpLines(false), help_lines);
+  const HelpText with = HelpLines(true);
+  EXPECT_EQ(with[16], help_lines[16]);  // QUIT, the last command word
+  EXPECT_EQ(with[17], "SCP               -  MASTER.SCP partial calls ON/OFF");
+  // The notes move down one line into the spare empty one; the keys' page stays.
+  for (std::size_t i = 18; i < 27; ++i) EXPECT_EQ(with[i], help_lines[i - 1]) << i;
+  for (std::size_t i = 27; i < help_lines.size(); ++i) EXPECT_EQ(with[i], help_lines[i]) << i;
+  EXPECT_LE(with[17].size(), 70u);
+}
+
 TEST(HelpText, KeysMoveTheFirstLineWithinItsLimits) {
   struct Case {
     int top;

@@ -267,6 +267,26 @@ TEST_F(StartupRun, EntryScreenTexts) {
   EXPECT_EQ(t.Text(7, 6, 14), "PORT CW   :   ");
 }
 
+TEST_F(StartupRun, AScpListIsReadAndItsDamageShownOnTheEntryScreen) {
+  testing::WriteBytes("Master.scp", std::string("DL1ABC\n\0\nK1AB\n", 13));
+  std::string help_line_18;
+  t.keys.on_empty = [&] {
+    if (t.popups.Empty()) {
+      t.keys.Add(key_enter);
+      return;
+    }
+    if (help_line_18.empty() && t.screen.RowText(1).find(" H E L P ") != std::string::npos)
+      help_line_18 = t.Text(19, 7, 52);
+    t.keys.Add(key_esc);
+  };
+  Start();
+  EXPECT_TRUE(t.state.scp.Active());
+  EXPECT_EQ(t.state.scp.index.size(), 1u);
+  EXPECT_EQ(help_line_18, "SCP               -  MASTER.SCP partial calls ON/OFF");
+  EXPECT_EQ(t.Text(20, 14, 32), " SCP FILE DAMAGED: 1 CALLS READ ");
+  EXPECT_EQ(t.screen.At(14, 20).attr, 0x5F);
+}
+
 TEST_F(StartupRun, HeaderVariants) {
   HeaderValues v;
   v.contest_name = "TEST";

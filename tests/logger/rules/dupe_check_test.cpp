@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "logger/rules/rules_screen.h"
+#include "logger/scp/scp_list.h"
 #include "rules_fixture.h"
 
 namespace zk {
@@ -169,6 +173,62 @@ TEST_F(DupeTest, CompletionsListLoggedCallsBeginningWithTheText) {
   ShowCallCompletions(ctx, "DLX");
   for (int row = 20; row <= 25; ++row) EXPECT_EQ(Row(row, 1, 61), std::string(61, ' ')) << row;
   EXPECT_EQ(screen.At(3, 20).attr, 0x1F);
+}
+
+// The hand-made super-check-partial list (DL1ABC, DL1AB, K1ABC, T7QA .. T7QZ
+// and others) behind the logged calls.
+struct ScpCompletionTest : DupeTest {
+  ScpIndex list;
+  ScpCompletionTest() {
+    std::ifstream in(std::string(TEST_DATA_DIR) + "/scp/MASTER.SCP", std::ios::binary);
+    list = ScpIndex(ParseScpList(std::string(std::istreambuf_iterator<char>(in), {})).calls);
+    ctx.scp = &list;
+  }
+  // Place k (from 1) of the four columns of six: its 14 cells and their colour.
+  std::string Place(int k) const { return Row(19 + (k - 1) % 6 + 1, 3 + (k - 1) / 6 * 14, 16 + (k - 1) / 6 * 14); }
+  std::uint8_t PlaceAttr(int k) const { return screen.At(3 + (k - 1) / 6 * 14, 19 + (k - 1) % 6 + 1).attr; }
+};
+
+TEST_F(ScpCompletionTest, ListCallsFollowTheLoggedOnesWithoutRepeats) {
+  Add("DL1XX", 3, 1);
+  ShowCallCompletions(ctx, "DL1");
+  // The log's DL1ABC and DL1XX first, white; the list's DL1ABC is not repeated.
+  EXPECT_EQ(Place(1), "DL1ABC        ");
+  EXPECT_EQ(Place(2), "DL1XX         ");
+  EXPECT_EQ(Place(3), "DL1AB         ");
+  EXPECT_EQ(Place(4), std::string(14, ' '));
+  EXPECT_EQ(PlaceAttr(1), 0x1F);
+  EXPECT_EQ(PlaceAttr(2), 0x1F);
+  EXPECT_EQ(PlaceAttr(3), 0x1B);  // light cyan on blue
+  // One character: the logged calls only, as without a list.
+  ShowCallCompletions(ctx, "D");
+  EXPECT_EQ(Place(3), std::string(14, ' '));
+  // The green log window is current again.
+  EXPECT_EQ(screen.SaveWindowState().x1, 2);
+  EXPECT_EQ(screen.TextAttr(), 0x2F);
+}
+
+TEST_F(ScpCompletionTest, TheLastPlaceCountsTheCallsWithoutAPlace) {
+  Add("T7QB", 3, 1);
+  ShowCallCompletions(ctx, "T7Q");
+  EXPECT_EQ(Place(1), "T7QB          ");
+  EXPECT_EQ(Place(2), "T7QA          ");
+  EXPECT_EQ(Place(3), "T7QC          ");
+  EXPECT_EQ(Place(23), "T7QW          ");
+  // 25 calls for 23 places: 22 of them and the count of the 3 others.
+  EXPECT_EQ(Place(24), "+3            ");
+  EXPECT_EQ(PlaceAttr(24), 0x1B);
+  EXPECT_EQ(Row(25, 59, 61), "   ");
+}
+
+TEST_F(ScpCompletionTest, LikelyBustedCallsInTheirOwnColour) {
+  ShowCallCompletions(ctx, "DL1ABX");
+  EXPECT_EQ(Place(1), "DL1ABC        ");
+  EXPECT_EQ(Place(2), "DL1AB         ");
+  EXPECT_EQ(PlaceAttr(1), 0x1E);  // yellow on blue
+  EXPECT_EQ(PlaceAttr(2), 0x1E);
+  ShowCallCompletions(ctx, "QQ9QQ");
+  for (int row = 20; row <= 25; ++row) EXPECT_EQ(Row(row, 1, 61), std::string(61, ' ')) << row;
 }
 
 }  // namespace

@@ -1,0 +1,29 @@
+#pragma once
+// The calls of a super-check-partial file (MASTER.SCP): one call a line,
+// '#' lines are comments. A damaged file is read as far as it is sound.
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zk {
+
+constexpr std::size_t scp_max_lines = 500000;
+constexpr std::size_t scp_max_line_length = 255;
+// Longer than the call field: such a line is no call the operator can type.
+constexpr std::size_t scp_max_call_length = 14;
+
+enum class ScpDamage { none, binary, long_line, too_many_lines, too_big };
+
+struct ScpList {
+  std::vector<std::string> calls;  // upper case, in file order
+  ScpDamage damage = ScpDamage::none;
+};
+
+// Lines are trimmed and upper-cased; a line with anything but letters, digits
+// and '/' is skipped. Reading stops before the first line holding a control
+// byte, before a line longer than scp_max_line_length and after
+// scp_max_lines lines; a Ctrl-Z ends the text.
+ScpList ParseScpList(std::string_view bytes);
+
+}  // namespace zk
