@@ -1,10 +1,11 @@
 // Start-up of the logger up to the entry screen with a full-size country file
 // (converted from CTY.DAT), a 5500-entry member file and a 2000-contact log,
-// and the time of one logged contact including its flush to disk. Prints
-// figures; passes or fails nothing.
+// without and with MASTER.SCP in the folder (runs taken in turns), and the
+// time of one logged contact including its flush to disk. Prints figures;
+// passes or fails nothing.
 //
-//   logger_startup_bench [CTY.DAT] [runs]
-//   (default: /usr/share/hamradio-files/cty.dat, 20 runs)
+//   logger_startup_bench [CTY.DAT] [MASTER.SCP] [runs]
+//   (default: the files of the Debian package hamradio-files, 20 runs)
 #include <unistd.h>
 
 #include <algorithm>
@@ -97,10 +98,12 @@ void Report(const char* what, std::vector<double> ms) {
 
 int main(int argc, char** argv) {
   const std::string cty_path = argc > 1 ? argv[1] : "/usr/share/hamradio-files/cty.dat";
-  const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
+  const std::string scp_path = argc > 2 ? argv[2] : "/usr/share/hamradio-files/MASTER.SCP";
+  const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 20;
   const std::string cty = ReadFile(cty_path);
-  if (cty.empty()) {
-    std::fprintf(stderr, "no CTY.DAT at %s (Debian package hamradio-files)\n", cty_path.c_str());
+  const std::string scp = ReadFile(scp_path);
+  if (cty.empty() || scp.empty()) {
+    std::fprintf(stderr, "needs %s and %s (Debian package hamradio-files)\n", cty_path.c_str(), scp_path.c_str());
     return 1;
   }
   const CtyConversion conversion = ConvertCtyDat(std::string_view(cty), DateTime{});
@@ -122,17 +125,23 @@ int main(int argc, char** argv) {
   WriteFile("CALL_ZKV.DAT", MemberFileBytes(max_member_capacity));
   const std::string full_log = LogBytes(max_log_capacity);
 
-  std::vector<double> startup, logging;
+  std::vector<double> startup, startup_scp, logging;
   int prefixes = 0, members = 0;
-  for (int run = 0; run < runs; ++run) {
+  std::size_t scp_calls = 0;
+  for (int run = 0; run < 2 * runs; ++run) {
+    const bool with_scp = run % 2 == 1;
+    if (with_scp) WriteFile("MASTER.SCP", scp);
+    else std::filesystem::remove("MASTER.SCP");
     WriteFile("TEST.LOG", full_log);
     Harness h;
     const auto t0 = Stopwatch::now();
     StartLogger(h.state, ParseCommandLine({"TEST"}), std::uint64_t{1} << 30);
-    startup.push_back(Ms(Stopwatch::now() - t0));
+    (with_scp ? startup_scp : startup).push_back(Ms(Stopwatch::now() - t0));
     prefixes = h.state.prefixes.prefix_count();
     members = h.state.rules.members.member_count();
+    if (with_scp) scp_calls = h.state.scp.index.size();
   }
+  std::filesystem::remove("MASTER.SCP");
   for (int run = 0; run < runs; ++run) {
     WriteFile("TEST.LOG", full_log.substr(0, (max_log_capacity - 1) * qso_record_size));
     Harness h;
@@ -144,9 +153,10 @@ int main(int argc, char** argv) {
     logging.push_back(Ms(Stopwatch::now() - t0));
     if (h.state.log.next_qso != max_log_capacity + 1) std::fprintf(stderr, "contact not logged\n");
   }
-  std::printf("country file: %d prefixes; member file: %d entries; log: %d contacts\n", prefixes, members,
-              max_log_capacity);
+  std::printf("country file: %d prefixes; member file: %d entries; log: %d contacts; MASTER.SCP: %zu calls\n",
+              prefixes, members, max_log_capacity, scp_calls);
   Report("startup_to_entry_screen", startup);
+  Report("startup_to_entry_screen_with_scp", startup_scp);
   Report("log_one_contact_with_flush", logging);
   std::filesystem::current_path(previous);
   std::filesystem::remove_all(folder);

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds the programs and the benchmarks in release mode into build-bench and
 # prints every performance figure of the project, one per line: start-up with
-# full-size files, one logged contact with its flush, prefix resolution, the
-# multiplier rebuild and the other rule scans, the keyer's edge lateness and
-# CPU use, the bytes sent to the terminal for one keystroke in the call field
-# of the running logger, and the converter on the current CTY.DAT.
+# full-size files (without and with MASTER.SCP), one logged contact with its
+# flush, prefix resolution, the multiplier rebuild and the other rule scans,
+# the super-check-partial list (indexing, memory, the completion list per
+# keystroke), the keyer's edge lateness and CPU use, the bytes sent to the
+# terminal for one keystroke in the call field of the running logger, and the
+# converter on the current CTY.DAT.
 # Figures only: nothing passes or fails on time. Needs tmux and the Debian
 # package hamradio-files.
 #
@@ -23,7 +25,8 @@ done
 # The build's own output only when it fails: the figures stay alone on stdout.
 mkdir -p "$build"
 if ! { cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTS=OFF &&
-       cmake --build "$build" -j"$(nproc)" --target zkv-logger zkv-ctyconv logger_startup_bench rules_bench keyer_bench; } \
+       cmake --build "$build" -j"$(nproc)" --target zkv-logger zkv-ctyconv logger_startup_bench rules_bench scp_bench \
+         keyer_bench; } \
      >"$build/bench-build.log" 2>&1; then
   cat "$build/bench-build.log" >&2
   exit 1
@@ -40,8 +43,11 @@ report() {
 }
 
 # ---- the benchmarks of the libraries
-"$build/bench/logger_startup_bench" "$cty"
+# The list is the folder's MASTER.SCP where a run puts one, never the user's own.
+unset ZK_SCP
+"$build/bench/logger_startup_bench" "$cty" "$scp"
 "$build/bench/rules_bench" "$cty" "$scp"
+"$build/bench/scp_bench" "$scp"
 # The keyer prints lateness and CPU on one line: one figure a line here.
 "$build/bench/keyer_bench" "$keyer_seconds" |
   sed -E 's/^keyer: (edges=[0-9]+ p50_us=[^ ]+ p99_us=[^ ]+ max_us=[^ ]+) (cpu_pct=.*)$/keyer_edge_lateness: \1\nkeyer_cpu: \2/'

@@ -19,7 +19,7 @@ void SetScpList(ScpState& scp, std::string_view bytes, bool cut) {
   if (cut) bytes = bytes.substr(0, bytes.rfind('\n') + 1);
   ScpList list = ParseScpList(bytes);
   if (cut && list.damage == ScpDamage::none) list.damage = ScpDamage::too_big;
-  scp.index = ScpIndex(list.calls);
+  scp.index = ScpIndex(list.Calls());
   scp.on = scp.Loaded();
   scp.notice = list.damage == ScpDamage::none ? "" : ScpDamageNotice(scp.index.size());
 }

@@ -18,8 +18,9 @@ namespace zk {
 class ScpIndex {
  public:
   ScpIndex() = default;
-  // A call listed more than once is kept at its first place.
-  explicit ScpIndex(const std::vector<std::string>& calls);
+  // A call listed more than once is kept at its first place; texts that hold
+  // anything but A-Z, 0-9 and '/', or more than 32 characters, are left out.
+  explicit ScpIndex(const std::vector<std::string_view>& calls);
 
   std::size_t size() const { return starts_.empty() ? 0 : starts_.size() - 1; }
   bool empty() const { return size() == 0; }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "common/text_utils.h"
 #include "logger/contest/text_lines.h"
 
 namespace zk {
@@ -13,7 +12,11 @@ bool IsControlByte(char c) {
   return (b < 0x20 && c != '\t' && c != '\r') || b == 0x7F;
 }
 
-bool IsCallChar(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/'; }
+char CallChar(char c) {
+  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+  if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/') return c;
+  return 0;
+}
 
 std::string_view Trimmed(std::string_view line) {
   const std::size_t first = line.find_first_not_of(" \t");
@@ -24,8 +27,20 @@ std::string_view Trimmed(std::string_view line) {
 
 }  // namespace
 
+std::vector<std::string_view> ScpList::Calls() const {
+  std::vector<std::string_view> calls;
+  calls.reserve(ends.size());
+  std::uint32_t start = 0;
+  for (std::uint32_t end : ends) {
+    calls.push_back(std::string_view(text).substr(start, end - start));
+    start = end;
+  }
+  return calls;
+}
+
 ScpList ParseScpList(std::string_view bytes) {
   ScpList list;
+  list.text.reserve(bytes.size());
   std::size_t lines = 0;
   ForEachTextLine(bytes, [&](std::string_view line) {
     if (list.damage != ScpDamage::none) return;
@@ -41,10 +56,18 @@ ScpList ParseScpList(std::string_view bytes) {
       list.damage = ScpDamage::long_line;
       return;
     }
-    const std::string call = UpperText(Trimmed(line));
+    const std::string_view call = Trimmed(line);
     if (call.empty() || call[0] == '#' || call.size() > scp_max_call_length) return;
-    if (!std::all_of(call.begin(), call.end(), IsCallChar)) return;
-    list.calls.push_back(call);
+    const std::size_t start = list.text.size();
+    for (char c : call) {
+      const char upper = CallChar(c);
+      if (upper == 0) {
+        list.text.resize(start);
+        return;
+      }
+      list.text.push_back(upper);
+    }
+    list.ends.push_back(static_cast<std::uint32_t>(list.text.size()));
   });
   return list;
 }

@@ -2,6 +2,7 @@
 // The calls of a super-check-partial file (MASTER.SCP): one call a line,
 // '#' lines are comments. A damaged file is read as far as it is sound.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,8 +17,12 @@ constexpr std::size_t scp_max_call_length = 14;
 enum class ScpDamage { none, binary, long_line, too_many_lines, too_big };
 
 struct ScpList {
-  std::vector<std::string> calls;  // upper case, in file order
+  std::string text;                // the calls one after another, upper case, in file order
+  std::vector<std::uint32_t> ends;  // call i ends at text[ends[i]]
   ScpDamage damage = ScpDamage::none;
+
+  // Views into text, valid while the list lives unchanged.
+  std::vector<std::string_view> Calls() const;
 };
 
 // Lines are trimmed and upper-cased; a line with anything but letters, digits

@@ -181,7 +181,7 @@ struct ScpCompletionTest : DupeTest {
   ScpIndex list;
   ScpCompletionTest() {
     std::ifstream in(std::string(TEST_DATA_DIR) + "/scp/MASTER.SCP", std::ios::binary);
-    list = ScpIndex(ParseScpList(std::string(std::istreambuf_iterator<char>(in), {})).calls);
+    list = ScpIndex(ParseScpList(std::string(std::istreambuf_iterator<char>(in), {})).Calls());
     ctx.scp = &list;
   }
   // Place k (from 1) of the four columns of six: its 14 cells and their colour.

@@ -36,6 +36,8 @@ TEST(ScpIndex, EachCallOnceInFileOrder) {
   EXPECT_EQ(index.Call(2), "OK1XYZ");
   EXPECT_EQ(index.Containing("1AB"), (std::vector<std::uint32_t>{0, 1}));
   EXPECT_GT(index.MemoryBytes(), 0u);
+  // What the pair lists cannot hold is left out.
+  EXPECT_EQ(ScpIndex({"DL-1AB", "", std::string(33, 'A'), "K", "-", std::string(32, 'A')}).size(), 2u);
   const ScpIndex none;
   EXPECT_TRUE(none.empty());
   EXPECT_TRUE(none.Containing("DL").empty());
@@ -59,7 +61,7 @@ std::vector<std::string> CrowdedCalls(std::size_t count) {
 
 TEST(ScpIndex, FindsWhatAComparisonWithEveryCallFinds) {
   const std::vector<std::string> calls = CrowdedCalls(3000);
-  const ScpIndex index(calls);
+  const ScpIndex index(std::vector<std::string_view>(calls.begin(), calls.end()));
   std::vector<std::string> texts = {"A", "AA", "KK", "/", "AB1/", "X", "AX", "AB1X", "ABCDE", "KKKKKKKK"};
   for (std::size_t i = 0; i < 300; ++i) {
     std::string t = calls[i * 7 % calls.size()];

@@ -8,7 +8,7 @@
 namespace zk {
 namespace {
 
-using Calls = std::vector<std::string>;
+using Calls = std::vector<std::string_view>;
 
 TEST(ScpList, LinesBecomeCalls) {
   struct Case {
@@ -30,7 +30,7 @@ TEST(ScpList, LinesBecomeCalls) {
   };
   for (const Case& c : cases) {
     const ScpList list = ParseScpList(c.bytes);
-    EXPECT_EQ(list.calls, c.calls) << c.bytes;
+    EXPECT_EQ(list.Calls(), c.calls) << c.bytes;
     EXPECT_EQ(list.damage, ScpDamage::none) << c.bytes;
   }
 }
@@ -49,7 +49,7 @@ TEST(ScpList, DamageEndsTheListWhereItBegins) {
   };
   for (const Case& c : cases) {
     const ScpList list = ParseScpList(c.bytes);
-    EXPECT_EQ(list.calls, c.calls) << c.bytes.substr(0, 20);
+    EXPECT_EQ(list.Calls(), c.calls) << c.bytes.substr(0, 20);
     EXPECT_EQ(list.damage, c.damage) << c.bytes.substr(0, 20);
   }
 }
@@ -59,10 +59,10 @@ TEST(ScpList, AtMostFiveHundredThousandLines) {
   for (std::size_t i = 0; i < scp_max_lines - 1; ++i) bytes += "#\n";
   bytes += "K1AB\n";
   ScpList list = ParseScpList(bytes);
-  EXPECT_EQ(list.calls, Calls{"K1AB"});
+  EXPECT_EQ(list.Calls(), Calls{"K1AB"});
   EXPECT_EQ(list.damage, ScpDamage::none);
   list = ParseScpList(bytes + "DL1ABC\n");
-  EXPECT_EQ(list.calls, Calls{"K1AB"});
+  EXPECT_EQ(list.Calls(), Calls{"K1AB"});
   EXPECT_EQ(list.damage, ScpDamage::too_many_lines);
 }
 

@@ -19,7 +19,7 @@ ScpIndex HandMadeList() {
   const std::string bytes(std::istreambuf_iterator<char>(in), {});
   const ScpList list = ParseScpList(bytes);
   EXPECT_EQ(list.damage, ScpDamage::none);
-  return ScpIndex(list.calls);
+  return ScpIndex(list.Calls());
 }
 
 std::vector<std::string> Shown(const ScpPlaces& places) { return {places.calls.begin(), places.calls.end()}; }
