@@ -15,8 +15,10 @@
 #include "logger/exports/cabrillo_file.h"
 #include "logger/exports/result_file.h"
 #include "logger/keyer/keying_ports.h"
+#include "logger/rules/dupe_check.h"
 #include "logger/rules/rate_histogram.h"
 #include "logger/rules/report_print.h"
+#include "logger/rules/rules_context.h"
 
 namespace zk {
 namespace {
@@ -101,9 +103,12 @@ void DbaseCommand(LoggerState& state, std::string_view) {
   SelectLogWindow(screen);
 }
 
-// The super-check-partial matches off or on; a word only while a list is loaded.
+// The super-check-partial matches off or on; a word only while a list is
+// loaded. The information area is cleared, so that no list of the other
+// state stays standing.
 void ScpCommand(LoggerState& state, std::string_view) {
   state.scp.on = !state.scp.on;
+  ShowCallCompletions(RulesFor(state), "");
   ShowBottomMessage(state.console.screen, 37, state.scp.on ? "SCP ON" : "SCP OFF");
 }
 

@@ -26,6 +26,8 @@
 #   e2e_row N                   plain text of row N (1-based)
 #   e2e_cell ROW COL            one cell (1-based): "fg=N bg=N bold=B blink=B reverse=B char=C";
 #                               fg/bg are ANSI numbers 0-15 (bright 8-15), -1 for the default
+#   e2e_region R1 R2 C1 C2      rows R1..R2, columns C1..C2: per row its characters, then its
+#                               colours as runs "fg,bg,bold,blink,reverse*count"; and the cursor
 #   e2e_wait_for TEXT [SECS]    wait until the screen contains TEXT; fail with a dump otherwise
 #   e2e_wait_gone TEXT [SECS]   wait until TEXT is no longer on the screen
 #   e2e_cursor                  "x,y,visible" as tmux reports it (0-based x and y)
@@ -100,12 +102,9 @@ e2e_screen_colors() { e2e_tmux capture-pane -p -e -N -t "$E2E_TARGET"; }
 e2e_row() { e2e_screen | sed -n "${1}p"; }
 
 # Walks the coloured capture with the SGR state carried across lines and
-# prints the state and character of one cell. Works on bytes, so that any
-# awk will do; a UTF-8 character is a lead byte and its continuation bytes.
-e2e_cell() {
-  local screen
-  screen=$(e2e_screen_colors)
-  LC_ALL=C awk -v want_row="$1" -v want_col="$2" '
+# hands each cell with its state to cell(row, col, char). Works on bytes, so
+# that any awk will do; a UTF-8 character is a lead byte and its continuation bytes.
+e2e_cells_awk='
     BEGIN {
       for (i = 1; i < 256; i++) ord[sprintf("%c", i)] = i
       fg = -1; bg = -1; bold = 0; blink = 0; reverse = 0
@@ -148,15 +147,47 @@ e2e_cell() {
         k = i + 1
         while (k <= len && ord[substr(line, k, 1)] >= 128 && ord[substr(line, k, 1)] < 192) k++
         col++
-        if (NR == want_row && col == want_col) {
-          printf "fg=%d bg=%d bold=%d blink=%d reverse=%d char=%s\n", fg, bg, bold, blink, reverse, substr(line, i, k - i)
-          found = 1
-          exit
-        }
+        cell(NR, col, substr(line, i, k - i))
         i = k
       }
+      end_row(NR)
+    }'
+
+e2e_cell() {
+  local screen
+  screen=$(e2e_screen_colors)
+  LC_ALL=C awk -v want_row="$1" -v want_col="$2" '
+    function cell(row, col, ch) {
+      if (row == want_row && col == want_col) {
+        printf "fg=%d bg=%d bold=%d blink=%d reverse=%d char=%s\n", fg, bg, bold, blink, reverse, ch
+        found = 1
+        exit
+      }
     }
-    END { if (!found) print "none" }' <<<"$screen"
+    function end_row(row) {}
+    END { if (!found) print "none" }'"$e2e_cells_awk" <<<"$screen"
+}
+
+e2e_region() {
+  local screen
+  screen=$(e2e_screen_colors)
+  LC_ALL=C awk -v r1="$1" -v r2="$2" -v c1="$3" -v c2="$4" '
+    function cell(row, col, ch,   state) {
+      if (row < r1 || row > r2 || col < c1 || col > c2) return
+      text = text ch
+      state = fg "," bg "," bold "," blink "," reverse
+      if (state == last) { count++; return }
+      if (count) runs = runs " " last "*" count
+      last = state; count = 1
+    }
+    function end_row(row) {
+      if (row >= r1 && row <= r2) {
+        if (count) runs = runs " " last "*" count
+        printf "%2d %s\n   %s\n", row, text, substr(runs, 2)
+      }
+      text = ""; runs = ""; last = ""; count = 0
+    }'"$e2e_cells_awk" <<<"$screen"
+  echo "cursor $(e2e_cursor)"
 }
 
 e2e_fail() {

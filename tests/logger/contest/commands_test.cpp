@@ -240,8 +240,11 @@ TEST(RunCommand, ScpSwitchesTheListOnlyWhenOneIsLoaded) {
 
   SetScpList(run.state.scp, "DL1ABC\n", false);
   ASSERT_TRUE(run.state.scp.Active());
+  run.screen.PutText(3, 20, "DL1ABC", 0x1B);  // the list's call for a text typed before
   EXPECT_TRUE(RunCommand(run.state, "SCP"));
   EXPECT_FALSE(run.state.scp.Active());
+  EXPECT_EQ(run.Row(20, 1, 61), std::string(61, ' ')) << "the area is cleared";
+  EXPECT_EQ(run.screen.At(3, 20).attr, 0x1F);
   EXPECT_EQ(run.Row(25, 3, 35), "SCP OFF" + std::string(28, ' '));
   EXPECT_EQ(run.screen.At(3, 25).attr, 0x6F);
   EXPECT_EQ(run.screen.TextAttr(), 0x2F) << "back to the log window";
