@@ -48,6 +48,12 @@ bool IsPortableSuffix(std::string_view text) {
   return std::find(portable_suffixes.begin(), portable_suffixes.end(), text) != portable_suffixes.end();
 }
 
+// Place k (from 0) of the four columns of six, filled column by column.
+void PutInPlace(CellScreen& screen, std::size_t k, std::string_view text, std::uint8_t attr) {
+  const int column = static_cast<int>(k) / completion_rows, row = static_cast<int>(k) % completion_rows;
+  screen.PutText(completion_first_column + column * completion_column_step, row + 1, text, attr);
+}
+
 }  // namespace
 
 std::string NormalizeCall(std::string_view call) {
@@ -105,12 +111,6 @@ bool CheckDupe(const RulesContext& ctx, std::string_view call, std::string_view 
     PutOnEntryLine(screen, ctx.entry_row, dupe_mark_column, mark, log_alert_attr);
   }
   return dupe;
-}
-
-// Place k (from 0) of the four columns of six, filled column by column.
-void PutInPlace(CellScreen& screen, std::size_t k, std::string_view text, std::uint8_t attr) {
-  const int column = static_cast<int>(k) / completion_rows, row = static_cast<int>(k) % completion_rows;
-  screen.PutText(completion_first_column + column * completion_column_step, row + 1, text, attr);
 }
 
 void ShowCallCompletions(const RulesContext& ctx, std::string_view text) {
