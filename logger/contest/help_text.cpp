@@ -72,8 +72,6 @@ const HelpText help_lines = {
 namespace {
 
 constexpr int last_top = help_line_count - help_rows;  // 37: line 60 on the last row
-constexpr std::size_t scp_line = 18;
-constexpr std::size_t last_spare_line = 27;  // one of the two empty lines above the keys' page
 constexpr std::string_view scp_help_line = "SCP               -  MASTER.SCP partial calls ON/OFF";
 
 void DrawHelpPage(CellScreen& screen, const HelpText& lines, int top) {
@@ -91,11 +89,13 @@ void DrawHelpPage(CellScreen& screen, const HelpText& lines, int top) {
 HelpText HelpLines(bool with_scp) {
   HelpText lines = help_lines;
   if (!with_scp) return lines;
-  // The lines below move down into the spare empty line, so the keys' page
-  // starts where it always does.
-  std::copy_backward(lines.begin() + scp_line - 1, lines.begin() + last_spare_line - 1,
-                     lines.begin() + last_spare_line);
-  lines[scp_line - 1] = scp_help_line;
+  // Under the last command word; the lines below it move down into the empty
+  // line above the keys' page, so that page starts where it always does.
+  const auto quit = std::find_if(lines.begin(), lines.end(), [](std::string_view l) { return l.starts_with("QUIT"); });
+  const auto keys = std::find_if(lines.begin(), lines.end(), [](std::string_view l) { return l.starts_with("  K E Y S"); });
+  if (quit == lines.end() || keys == lines.end() || keys - quit < 2 || !(keys - 1)->empty()) return lines;
+  std::copy_backward(quit + 1, keys - 1, keys);
+  *(quit + 1) = scp_help_line;
   return lines;
 }
 

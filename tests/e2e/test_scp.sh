@@ -252,8 +252,8 @@ e2e_start env ZK_SIDETONE=none "$BUILD_DIR/zkv-logger" TEST
 e2e_wait_for "...any key..."
 e2e_keys Enter
 e2e_wait_for "H E L P"
-sleep 0.3
-{ echo "== help"; e2e_region 2 24 1 80; } >>"$captures"
+e2e_wait_for "QUIT (Alt-X)"
+e2e_screen | grep -qF "SCP " && e2e_fail "the help names SCP without a list"
 e2e_logger_past_help
 e2e_keys Enter Enter Enter
 e2e_wait_gone "GMT-DATE-PART"

@@ -53,12 +53,19 @@ TEST(HelpText, SixtyLinesOfAtMostSeventyCharacters) {
 TEST(HelpText, TheScpWordStandsUnderTheCommandsOnlyWithAList) {
   EXPECT_EQ(HelpLines(false), help_lines);
   const HelpText with = HelpLines(true);
-  EXPECT_EQ(with[16], help_lines[16]);  // QUIT, the last command word
-  EXPECT_EQ(with[17], "SCP               -  MASTER.SCP partial calls ON/OFF");
-  // The notes move down one line into the spare empty one; the keys' page stays.
-  for (std::size_t i = 18; i < 27; ++i) EXPECT_EQ(with[i], help_lines[i - 1]) << i;
-  for (std::size_t i = 27; i < help_lines.size(); ++i) EXPECT_EQ(with[i], help_lines[i]) << i;
-  EXPECT_LE(with[17].size(), 70u);
+  std::size_t quit = 0, keys = 0;
+  for (std::size_t i = 0; i < help_lines.size(); ++i) {
+    if (help_lines[i].starts_with("QUIT (Alt-X)")) quit = i;
+    if (help_lines[i].starts_with("  K E Y S")) keys = i;
+  }
+  ASSERT_GT(quit, 0u);
+  ASSERT_GT(keys, quit + 1);
+  for (std::size_t i = 0; i <= quit; ++i) EXPECT_EQ(with[i], help_lines[i]) << i;
+  EXPECT_EQ(with[quit + 1], "SCP               -  MASTER.SCP partial calls ON/OFF");
+  // The notes move down one line into the empty one above the keys' page, which stays.
+  for (std::size_t i = quit + 1; i + 1 < keys; ++i) EXPECT_EQ(with[i + 1], help_lines[i]) << i;
+  for (std::size_t i = keys; i < help_lines.size(); ++i) EXPECT_EQ(with[i], help_lines[i]) << i;
+  EXPECT_LE(with[quit + 1].size(), 70u);
 }
 
 TEST(HelpText, KeysMoveTheFirstLineWithinItsLimits) {

@@ -269,20 +269,21 @@ TEST_F(StartupRun, EntryScreenTexts) {
 
 TEST_F(StartupRun, AScpListIsReadAndItsDamageShownOnTheEntryScreen) {
   testing::WriteBytes("Master.scp", std::string("DL1ABC\n\0\nK1AB\n", 13));
-  std::string help_line_18;
+  std::string help_after_quit;
   t.keys.on_empty = [&] {
     if (t.popups.Empty()) {
       t.keys.Add(key_enter);
       return;
     }
-    if (help_line_18.empty() && t.screen.RowText(1).find(" H E L P ") != std::string::npos)
-      help_line_18 = t.Text(19, 7, 52);
+    if (help_after_quit.empty() && t.screen.RowText(1).find(" H E L P ") != std::string::npos)
+      for (int row = 2; row < 24; ++row)
+        if (t.Text(row, 7, 4) == "QUIT") help_after_quit = t.Text(row + 1, 7, 52);
     t.keys.Add(key_esc);
   };
   Start();
   EXPECT_TRUE(t.state.scp.Active());
   EXPECT_EQ(t.state.scp.index.size(), 1u);
-  EXPECT_EQ(help_line_18, "SCP               -  MASTER.SCP partial calls ON/OFF");
+  EXPECT_EQ(help_after_quit, "SCP               -  MASTER.SCP partial calls ON/OFF");
   EXPECT_EQ(t.Text(20, 14, 32), " SCP FILE DAMAGED: 1 CALLS READ ");
   EXPECT_EQ(t.screen.At(14, 20).attr, 0x5F);
 }
