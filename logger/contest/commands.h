@@ -66,7 +66,8 @@ void AccelerationCommand(KeyerState& keyer, CellScreen& screen, std::string_view
 
 // Runs every command the text matches; false when it is no command (a call).
 bool RunCommand(LoggerState& state, std::string_view text);
-// True when the text matches a command, so RunCommand takes it and nothing is logged.
+// True when the text matches a command word of the table (RunCommand takes
+// SCP only while a super-check-partial list is loaded).
 bool IsCommandWord(std::string_view text);
 
 // The help viewer as the entry line uses it: afterwards the entry line's cursor.
