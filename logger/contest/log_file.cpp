@@ -18,10 +18,8 @@ void RememberFileRecords(LoggerState& state) {
 
 void WriteLogRecord(LoggerState& state, int n) {
   const QsoBytes bytes = state.log.Slot(n).Encode();
-  state.disk_idle = false;
   WriteAt(state.files.log_name, static_cast<std::uint64_t>(n - 1) * qso_record_size,
           std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-  state.disk_idle = true;
   std::vector<QsoRecord>& records = state.log_file_records;
   // A gap is filled with records of no number, which no logged contact equals.
   if (records.size() < static_cast<std::size_t>(n)) records.resize(static_cast<std::size_t>(n));

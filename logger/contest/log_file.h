@@ -18,9 +18,9 @@ struct ProgramExit {
   std::string message;  // printed after the terminal is restored, if any
 };
 
-// Writes contact n's record at its place and flushes it to disk, with the
-// sending step held off (disk_idle clear) meanwhile. The read-back, this and
-// the whole save keep log_file_records up to date.
+// Writes contact n's record at its place and flushes it to disk. Keying goes
+// on meanwhile: the tick thread touches no file, so it never waits on the disk.
+// The read-back, this and the whole save keep log_file_records up to date.
 void WriteLogRecord(LoggerState& state, int n);
 // Reads the log back at start-up. A file with more records than the log
 // holds is refused (ProgramExit, nothing touched); bytes after the last

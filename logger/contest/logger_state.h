@@ -78,7 +78,6 @@ struct LoggerState {
 
   bool contest_open = false;                // the contest's files are read; a quit saves them
   bool cw_enabled = false;                  // the hidden start-up parameter was given
-  std::atomic<bool> disk_idle{true};        // cleared while a log record is written
   std::atomic<bool> optime_counting{true};  // cleared while the screen saver runs
   std::string port_name;                    // "COM1".."LPT2" or empty, for the header
   std::string setup_name = "DEFAULT.SET";   // shown in the header

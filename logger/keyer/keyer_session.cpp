@@ -18,7 +18,7 @@ void ApplyUserPortSettings(LoggerState& state) {
 void StartKeyer(LoggerState& state) {
   KeyerState& ks = state.keyer;
   Keyer& k = ks.keyer;
-  BindTickFlags(ks.ticks, state.disk_idle, state.optime_counting, state.params.operating_ticks);
+  BindTickFlags(ks.ticks, state.optime_counting, state.params.operating_ticks);
   {
     TickGuard guard(ks.tick_lock);
     k.cw_messages = &state.params.cw_messages;

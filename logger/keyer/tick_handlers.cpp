@@ -4,9 +4,7 @@
 
 namespace zk {
 
-void BindTickFlags(TickState& ticks, std::atomic<bool>& disk_idle, std::atomic<bool>& optime_counting,
-                   std::int32_t& operating_ticks) {
-  ticks.disk_idle = &disk_idle;
+void BindTickFlags(TickState& ticks, std::atomic<bool>& optime_counting, std::int32_t& operating_ticks) {
   ticks.optime_counting = &optime_counting;
   ticks.operating_ticks = &operating_ticks;
 }
@@ -21,7 +19,7 @@ TickResult FastTick(Keyer& keyer, TickState& ticks) {
     ticks.chain_counter = 0;
     result.user_tick = true;
     result.clock_due = UserTick(keyer, ticks);
-  } else if (ticks.disk_idle->load()) {
+  } else {
     SendStep(keyer);
   }
   return result;

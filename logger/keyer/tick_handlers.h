@@ -12,8 +12,8 @@
 
 namespace zk {
 
-// The handlers' own counters, and the flags and the operating time they share
-// with the rest of the logger. The three shared values point at the logger's
+// The handlers' own counters, and the flag and the operating time they share
+// with the rest of the logger. The two shared values point at the logger's
 // own fields once it binds them (BindTickFlags); until then at the ones here.
 struct TickState {
   TickState() = default;
@@ -23,17 +23,14 @@ struct TickState {
   std::uint32_t chain_counter = 0;  // fast ticks 1..11
   std::uint8_t clock_divider = 0;   // user ticks 1..9
 
-  std::atomic<bool>* disk_idle = &own_disk_idle;              // cleared while a contact record is written
   std::atomic<bool>* optime_counting = &own_optime_counting;  // cleared while the screen saver runs
   std::int32_t* operating_ticks = &own_operating_ticks;       // counted through std::atomic_ref
 
-  std::atomic<bool> own_disk_idle{true};
   std::atomic<bool> own_optime_counting{true};
   std::int32_t own_operating_ticks = 0;
 };
 
-void BindTickFlags(TickState& ticks, std::atomic<bool>& disk_idle, std::atomic<bool>& optime_counting,
-                   std::int32_t& operating_ticks);
+void BindTickFlags(TickState& ticks, std::atomic<bool>& optime_counting, std::int32_t& operating_ticks);
 
 // The operating time as the foreground reads it while the ticks run.
 std::int32_t OperatingTicks(const TickState& ticks);

@@ -102,7 +102,6 @@ TEST_F(EntryLoop, CallSpaceSerialEnterLogsTheFirstContact) {
   EXPECT_EQ(t.LogLine(1).substr(0, 51), "      1 1405 DL1XYZ         20  599 599 007      1 ");
   EXPECT_EQ(t.LogLine(1).substr(57), "1 ");
   EXPECT_EQ(t.LogLine(2).substr(0, 40), "      2                     20  599 599 ");
-  EXPECT_TRUE(state.disk_idle);
 }
 
 TEST_F(EntryLoop, LoggingOnLineNineScrollsAndStaysThere) {

@@ -46,21 +46,6 @@ TEST(FastTick, EveryEleventhTickRunsTheUserTickInsteadOfAStep) {
   EXPECT_EQ(ticks_down, 10);  // nine steps and the 11th tick between them
 }
 
-TEST(FastTick, ClearDiskIdleFreezesTheEngineWithTheKeyAsItWas) {
-  TickedKeyer k;
-  AppendToQueue(k, "T");
-  FastTick(k, k.ticks);
-  ASSERT_TRUE(KeyIsDown(k));
-  k.ticks.own_disk_idle.store(false);
-  const std::uint16_t counter = k.step_counter;
-  for (int t = 0; t < 50; ++t) FastTick(k, k.ticks);
-  EXPECT_TRUE(KeyIsDown(k));
-  EXPECT_EQ(k.step_counter, counter);
-  k.ticks.own_disk_idle.store(true);
-  FastTick(k, k.ticks);
-  EXPECT_EQ(k.step_counter, counter + 1);
-}
-
 TEST(UserTick, CountsTheOperatingTimeOnlyWhileCounting) {
   TickedKeyer k;
   UserTick(k, k.ticks);
@@ -69,9 +54,9 @@ TEST(UserTick, CountsTheOperatingTimeOnlyWhileCounting) {
   UserTick(k, k.ticks);
   EXPECT_EQ(OperatingTicks(k.ticks), 2);
 
-  std::atomic<bool> disk_idle{true}, counting{true};
+  std::atomic<bool> counting{true};
   std::int32_t logger_ticks = 100;
-  BindTickFlags(k.ticks, disk_idle, counting, logger_ticks);
+  BindTickFlags(k.ticks, counting, logger_ticks);
   UserTick(k, k.ticks);
   EXPECT_EQ(logger_ticks, 101);
 }
