@@ -34,7 +34,29 @@ int RecordingSysCalls::Open(const char* path, int flags, mode_t) {
   c.fd = next_fd_++;
   open_paths_[c.fd] = path;
   calls.push_back(c);
+  if (after_open) after_open(*this);
   return c.fd;
+}
+
+int RecordingSysCalls::Stat(const char* path, struct stat* out) {
+  *out = {};
+  auto device = char_devices.find(path);
+  if (device == char_devices.end()) {
+    out->st_mode = S_IFREG | 0644;
+  } else {
+    out->st_mode = S_IFCHR | 0660;
+    out->st_rdev = device->second;
+  }
+  return 0;
+}
+
+int RecordingSysCalls::Fstat(int fd, struct stat* out) {
+  auto open = open_paths_.find(fd);
+  if (open == open_paths_.end()) {
+    errno = EBADF;
+    return -1;
+  }
+  return Stat(open->second.c_str(), out);
 }
 
 int RecordingSysCalls::Close(int fd) {

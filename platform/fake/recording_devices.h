@@ -85,14 +85,22 @@ class RecordingSysCalls : public SysCalls {
   ssize_t Write(int fd, const void* data, size_t size) override;
   int GetAttr(int fd, termios* attributes) override;
   int SetAttr(int fd, const termios* attributes) override;
-  bool IsSystemConsole(const char* path) override { return console_path == path; }
+  // From the device table; any other path is a plain file.
+  int Stat(const char* path, struct stat* out) override;
+  // What Stat says of the path the descriptor was opened with.
+  int Fstat(int fd, struct stat* out) override;
+  std::vector<dev_t> ConsoleDevices() override { return console_devices; }
 
   std::vector<SysCall> calls;
   // errno for the next call of that name ("open", "ioctl", ...) or of an ioctl request.
   std::map<std::string, int> fail_name;
   std::map<unsigned long, int> fail_request;
   unsigned start_cflag = 0;  // what tcgetattr reports
-  std::string console_path;  // the device that counts as the system console
+  // The character devices by path, with their device numbers; a test swaps
+  // an entry between Stat and Open through after_open.
+  std::map<std::string, dev_t> char_devices;
+  std::vector<dev_t> console_devices;
+  std::function<void(RecordingSysCalls&)> after_open;
   // Everything written per path, for file-like devices.
   std::map<std::string, std::string> written;
 

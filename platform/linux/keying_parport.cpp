@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/linux/console_devices.h"
 #include "platform/linux/keying_safety.h"
 
 namespace zk {
@@ -19,13 +20,26 @@ std::string Reason(const std::string& path, const char* what, int error_number) 
   return path + ": " + what + " (" + std::strerror(error_number) + ")";
 }
 
+std::string ConsoleRefusal(const std::string& path) { return path + ": is the system console, not used for keying"; }
+
 }  // namespace
 
 std::unique_ptr<ParportKeyingDevice> ParportKeyingDevice::Open(SysCalls& calls, const std::string& path,
                                                                std::uint8_t key_up_image, std::string& error) {
+  // A console named here by mistake is not opened either: opening a serial
+  // console would raise its lines.
+  if (PathIsConsole(calls, path)) {
+    error = ConsoleRefusal(path);
+    return nullptr;
+  }
   const int fd = calls.Open(path.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) {
     error = Reason(path, "cannot open the parallel port", errno);
+    return nullptr;
+  }
+  if (DescriptorIsConsole(calls, fd)) {
+    error = ConsoleRefusal(path);
+    calls.Close(fd);
     return nullptr;
   }
   calls.Ioctl(fd, PPEXCL, nullptr);  // optional: another driver may share the port

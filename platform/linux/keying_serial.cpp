@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/linux/console_devices.h"
 #include "platform/linux/keying_safety.h"
 
 namespace zk {
@@ -15,17 +16,25 @@ std::string Reason(const std::string& path, const char* what, int error_number) 
   return path + ": " + what + " (" + std::strerror(error_number) + ")";
 }
 
+std::string ConsoleRefusal(const std::string& path) { return path + ": is the system console, not used for keying"; }
+
 }  // namespace
 
 std::unique_ptr<SerialKeyingDevice> SerialKeyingDevice::Open(SysCalls& calls, const std::string& path,
                                                              std::string& error) {
-  if (calls.IsSystemConsole(path.c_str())) {
-    error = path + ": is the system console, not used for keying";
+  // Opening a serial port raises its lines: the console's port is never opened.
+  if (PathIsConsole(calls, path)) {
+    error = ConsoleRefusal(path);
     return nullptr;
   }
   const int fd = calls.Open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     error = Reason(path, "cannot open the serial port", errno);
+    return nullptr;
+  }
+  if (DescriptorIsConsole(calls, fd)) {  // the path changed after the check
+    error = ConsoleRefusal(path);
+    calls.Close(fd);
     return nullptr;
   }
   // The kernel raised DTR and RTS inside open(): take them down before anything else.

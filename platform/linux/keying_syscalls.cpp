@@ -4,11 +4,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include <climits>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <string>
+#include "platform/linux/console_devices.h"
 
 namespace zk {
 namespace {
@@ -22,18 +18,9 @@ class RealCalls : public SysCalls {
   ssize_t Write(int fd, const void* data, size_t size) override { return ::write(fd, data, size); }
   int GetAttr(int fd, termios* attributes) override { return ::tcgetattr(fd, attributes); }
   int SetAttr(int fd, const termios* attributes) override { return ::tcsetattr(fd, TCSANOW, attributes); }
-
-  // The kernel lists the consoles in /sys/class/tty/console/active ("tty0 ttyS0").
-  bool IsSystemConsole(const char* path) override {
-    char resolved[PATH_MAX];
-    if (::realpath(path, resolved) == nullptr) return false;
-    const std::string name = std::string(resolved).substr(std::string(resolved).rfind('/') + 1);
-    std::ifstream active("/sys/class/tty/console/active");
-    std::string console;
-    while (active >> console)
-      if (console == name) return true;
-    return false;
-  }
+  int Stat(const char* path, struct stat* out) override { return ::stat(path, out); }
+  int Fstat(int fd, struct stat* out) override { return ::fstat(fd, out); }
+  std::vector<dev_t> ConsoleDevices() override { return ConsoleDeviceNumbers(); }
 };
 
 }  // namespace

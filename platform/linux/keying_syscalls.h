@@ -2,8 +2,11 @@
 // The system calls the keying and sidetone devices make, behind one interface
 // so that tests can stand in for the devices without opening any. Calls
 // return what the system call returns and leave the error in errno.
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <termios.h>
+
+#include <vector>
 
 namespace zk {
 
@@ -17,11 +20,13 @@ class SysCalls {
   virtual ssize_t Write(int fd, const void* data, size_t size) = 0;
   virtual int GetAttr(int fd, termios* attributes) = 0;
   virtual int SetAttr(int fd, const termios* attributes) = 0;
-  // True when the device is (one of) the system's console: no keying there.
-  virtual bool IsSystemConsole(const char* path) = 0;
+  virtual int Stat(const char* path, struct stat* out) = 0;
+  virtual int Fstat(int fd, struct stat* out) = 0;
+  // The device numbers of the machine's consoles: no keying there.
+  virtual std::vector<dev_t> ConsoleDevices() = 0;
 };
 
-// The real calls; all but IsSystemConsole are safe in a signal handler.
+// The real calls; all but ConsoleDevices are safe in a signal handler.
 SysCalls& RealSysCalls();
 
 }  // namespace zk

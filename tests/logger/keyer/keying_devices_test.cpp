@@ -7,6 +7,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,13 +49,46 @@ TEST(SerialDevice, OpensWithTheKeyUpAndSafeLineSettings) {
   EXPECT_TRUE(cflag & CS8);
 }
 
-TEST(SerialDevice, TheSystemConsoleIsNeverOpened) {
+// A machine whose console is its first serial port (4:64) and the current
+// virtual console (tty0, 4:0), with /dev/console (5:1).
+void ConsoleMachine(RecordingSysCalls& calls) {
+  calls.console_devices = {makedev(5, 1), makedev(4, 0), makedev(4, 64)};
+  calls.char_devices = {{"/dev/ttyS0", makedev(4, 64)},        {"/dev/console", makedev(5, 1)},
+                        {"/dev/tty0", makedev(4, 0)},          {"/home/op/keyer", makedev(4, 64)},
+                        {"/dev/ttyS1", makedev(4, 65)},        {"/dev/ttyUSB0", makedev(188, 0)},
+                        {"/dev/parport0", makedev(99, 0)}};
+}
+
+TEST(ConsoleGuard, TheConsoleIsKnownByItsDeviceNumberAndNeverOpened) {
+  // /home/op/keyer is a mknod alias of the console's port.
+  const std::pair<const char*, bool> cases[] = {{"/dev/ttyS0", true},    {"/dev/console", true},
+                                                {"/dev/tty0", true},     {"/home/op/keyer", true},
+                                                {"/dev/ttyS1", false},   {"/dev/ttyUSB0", false},
+                                                {"/dev/parport0", false}};
+  for (const auto& [path, console] : cases) {
+    for (const bool serial : {true, false}) {
+      RecordingSysCalls calls;
+      ConsoleMachine(calls);
+      std::string error;
+      const bool opened = serial ? SerialKeyingDevice::Open(calls, path, error) != nullptr
+                                 : ParportKeyingDevice::Open(calls, path, 0x0C, error) != nullptr;
+      EXPECT_EQ(opened, !console) << path << (serial ? " as COM" : " as LPT");
+      if (console) {
+        EXPECT_EQ(error, std::string(path) + ": is the system console, not used for keying");
+        EXPECT_TRUE(calls.calls.empty()) << path << ": something was opened";
+      }
+    }
+  }
+}
+
+TEST(ConsoleGuard, APathTurnedIntoTheConsoleAfterTheCheckIsClosedUntouched) {
   RecordingSysCalls calls;
-  calls.console_path = "/dev/ttyS0";
+  ConsoleMachine(calls);
+  calls.after_open = [](RecordingSysCalls& c) { c.char_devices["/dev/ttyUSB0"] = makedev(4, 64); };
   std::string error;
-  EXPECT_FALSE(SerialKeyingDevice::Open(calls, "/dev/ttyS0", error));
+  EXPECT_FALSE(SerialKeyingDevice::Open(calls, "/dev/ttyUSB0", error));
   EXPECT_NE(error.find("system console"), std::string::npos);
-  EXPECT_TRUE(calls.calls.empty());
+  EXPECT_EQ(Names(calls), (std::vector<std::string>{"open", "close"}));
 }
 
 TEST(SerialDevice, ChangesOnlyTheLinesThatMoveAndKeepsOut2ToItself) {
