@@ -4,6 +4,7 @@
 
 #include "logger/keyer/keying_ports.h"
 #include "platform/core/fatal.h"
+#include "platform/linux/ending_signals.h"
 #include "platform/linux/keying_safety.h"
 #include "platform/linux/sidetone_select.h"
 
@@ -38,6 +39,17 @@ void UseThisMachine(KeyerState& state) {
 }
 
 void RunTick(KeyerState& state, CellScreen& screen, Clock& clock, std::int64_t deadline_ns) {
+  // A stop signal put the key up behind the engine's back; whatever the
+  // message was, it is not taken up again after the program goes on.
+  const unsigned stops = StopCount() + ContinueCount();
+  if (stops != state.stops_seen) {
+    state.stops_seen = stops;
+    {
+      TickGuard guard(state.tick_lock);
+      StopSending(state.keyer);
+    }
+    state.keyer.ports.ForgetApplied();
+  }
   bool clock_due = false;
   {
     TickGuard guard(state.tick_lock);
@@ -47,15 +59,20 @@ void RunTick(KeyerState& state, CellScreen& screen, Clock& clock, std::int64_t d
       clock_due = UserTick(state.keyer, state.ticks);
     }
   }
-  state.keyer.ports.Flush(deadline_ns);
-  state.keyer.speaker.Flush(deadline_ns);
+  // A stop in the middle of this tick: the next one stops sending first,
+  // so no line follows a step made before the stop.
+  if (StopCount() + ContinueCount() == stops) {
+    state.keyer.ports.Flush(deadline_ns);
+    state.keyer.speaker.Flush(deadline_ns);
+  }
   if (clock_due) PostClock(screen, clock.Now());
 }
 
 void InstallKeyerTicks(KeyerState& state, bool cw_enabled, CellScreen& screen, Clock& clock) {
   state.cw_enabled = cw_enabled;
   state.start_ns = MonotonicNowNs();
-  InstallCrashSafety();
+  InstallEndingSignals();
+  state.stops_seen = StopCount() + ContinueCount();
   if (state.exit_hook == 0) state.exit_hook = AddExitHook([&state] { KeyUpForExit(state); });
   if (state.calls != nullptr) {  // the sidetone, and the beeps also without CW
     std::string message;

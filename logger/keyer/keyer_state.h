@@ -55,6 +55,7 @@ struct KeyerState {
   // Device problems not yet shown to the operator.
   std::vector<std::string> messages;
   int exit_hook = 0;
+  unsigned stops_seen = 0;  // stop signals and SIGCONTs the ticks have dealt with
 };
 
 }  // namespace zk

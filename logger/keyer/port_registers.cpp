@@ -67,6 +67,16 @@ void PortRegisters::Flush(std::int64_t at_ns) {
   }
 }
 
+void PortRegisters::ForgetApplied() {
+  std::lock_guard lock(flush_mutex_);
+  const int n = count_.load();
+  for (int i = 0; i < n; ++i) {
+    Register& r = registers_[i];
+    r.applied = -1;
+    if (KeyingDevice* device = r.device.load()) device->Forget();
+  }
+}
+
 std::string PortRegisters::TakeProblem() {
   std::lock_guard lock(flush_mutex_);
   std::string p;

@@ -31,6 +31,9 @@ class PortRegisters {
   // Brings every device to its register's image. A device that fails is
   // dropped and its problem kept for TakeProblem.
   void Flush(std::int64_t at_ns);
+  // After the lines were moved behind the devices' backs (a stop signal put
+  // the key up): every device takes its whole register image at the next Flush.
+  void ForgetApplied();
   // The first problem not yet taken, empty when none.
   std::string TakeProblem();
 

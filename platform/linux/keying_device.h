@@ -15,6 +15,9 @@ class KeyingDevice {
   // the change belongs to. Called outside the tick lock. False when the device
   // failed (unplugged, refused): Problem() then says why.
   virtual bool Apply(std::uint8_t image, std::int64_t at_ns) = 0;
+  // The lines were moved behind the device's back (a stop signal put the key
+  // up): the next Apply sets every line afresh.
+  virtual void Forget() {}
   const std::string& Name() const { return name_; }
   const std::string& Problem() const { return problem_; }
 

@@ -3,7 +3,6 @@
 #include <linux/input.h>
 #include <linux/kd.h>
 #include <linux/ppdev.h>
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <time.h>
 
@@ -12,7 +11,6 @@
 #include <cstring>
 #include <mutex>
 
-#include "platform/linux/crash_signals.h"
 #include "platform/linux/keying_practice.h"
 
 namespace zk {
@@ -27,8 +25,6 @@ struct Slot {
 };
 
 std::array<Slot, 16> slots;
-
-std::array<struct sigaction, crash_signals.size()> previous_actions;
 
 void RunOne(Slot& slot) {
   SysCalls* calls = slot.calls.load();
@@ -73,16 +69,6 @@ void RunOne(Slot& slot) {
   }
 }
 
-std::atomic<bool> crash_in_progress{false};
-
-void OnCrash(int signal_number) {
-  crash_in_progress.store(true);
-  RunSafetyActions();
-  for (std::size_t i = 0; i < crash_signals.size(); ++i)
-    if (crash_signals[i] == signal_number) sigaction(signal_number, &previous_actions[i], nullptr);
-  raise(signal_number);  // delivered under the previous action once this handler returns
-}
-
 }  // namespace
 
 int AddSafetyAction(SysCalls& calls, SafetyAction action, int fd, std::uint8_t value, std::int64_t origin_ns) {
@@ -119,21 +105,6 @@ void RemoveSafetyAction(int slot) {
 
 void RunSafetyActions() {
   for (Slot& slot : slots) RunOne(slot);
-}
-
-bool CrashInProgress() { return crash_in_progress.load(); }
-
-void InstallCrashSafety() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    for (std::size_t i = 0; i < crash_signals.size(); ++i) {
-      struct sigaction action;
-      std::memset(&action, 0, sizeof action);
-      action.sa_handler = OnCrash;
-      sigemptyset(&action.sa_mask);
-      sigaction(crash_signals[i], &action, &previous_actions[i]);
-    }
-  });
 }
 
 }  // namespace zk

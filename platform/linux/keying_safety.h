@@ -24,13 +24,8 @@ int AddSafetyAction(SysCalls& calls, SafetyAction action, int fd, std::uint8_t v
 void SetSafetyValue(int slot, std::uint8_t value);
 std::uint8_t SafetyValue(int slot);
 void RemoveSafetyAction(int slot);
-// Runs every action; safe inside a signal handler.
+// Runs every action; safe inside a signal handler. The handlers of the
+// signals that end or stop a program run it first (ending_signals.h).
 void RunSafetyActions();
-// Makes crashes (the signals of crash_signals.h) run the actions
-// first and then end as they would have. Installed once.
-void InstallCrashSafety();
-// True once a crash signal has been caught: what runs after it (exit hooks
-// from another crash handler) must not wait for anything.
-bool CrashInProgress();
 
 }  // namespace zk

@@ -81,8 +81,8 @@ bool SerialKeyingDevice::ChangeLines(unsigned long request, int lines) {
 
 bool SerialKeyingDevice::Apply(std::uint8_t image, std::int64_t) {
   const int wanted = ((image & 0x01) ? TIOCM_DTR : 0) | ((image & 0x02) ? TIOCM_RTS : 0);
-  const int raise = wanted & ~lines_;
-  const int lower = lines_ & ~wanted;
+  const int raise = lines_ < 0 ? wanted : wanted & ~lines_;
+  const int lower = lines_ < 0 ? (TIOCM_DTR | TIOCM_RTS) & ~wanted : lines_ & ~wanted;
   if (!ChangeLines(TIOCMBIC, lower) || !ChangeLines(TIOCMBIS, raise)) return false;
   lines_ = wanted;
   return true;

@@ -19,6 +19,7 @@ class SerialKeyingDevice : public KeyingDevice {
   ~SerialKeyingDevice() override;
 
   bool Apply(std::uint8_t image, std::int64_t at_ns) override;
+  void Forget() override { lines_ = -1; }
 
  private:
   SerialKeyingDevice(SysCalls& calls, const std::string& path, int fd);
@@ -26,7 +27,7 @@ class SerialKeyingDevice : public KeyingDevice {
 
   SysCalls& calls_;
   int fd_;
-  int lines_ = 0;  // TIOCM_DTR / TIOCM_RTS as last set
+  int lines_ = 0;  // TIOCM_DTR / TIOCM_RTS as last set, -1 when not known
   int safety_slot_ = -1;
 };
 

@@ -5,9 +5,12 @@
 #include <langinfo.h>
 #include <sys/ioctl.h>
 #include <term.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -16,6 +19,7 @@
 
 #include "platform/core/cp437.h"
 #include "platform/core/fatal.h"
+#include "platform/linux/ending_signals.h"
 #include "platform/linux/terminal_signals.h"
 
 namespace zk {
@@ -36,6 +40,38 @@ Terminal* active_terminal = nullptr;
 
 void StopActiveTerminal() {
   if (active_terminal != nullptr) active_terminal->Stop();
+}
+
+// What a stop signal needs to give the terminal back, where its handler
+// reaches it without locks: the modes found at the start and the bytes that
+// leave the program's screen. Kept from Start on.
+termios shell_modes{};
+std::array<char, 512> leave_bytes{};
+std::size_t leave_length = 0;
+std::atomic<bool> taken{false};       // the terminal is in the program's modes
+std::atomic<bool> given_back{false};  // a stop gave it back; the next Render takes it again
+
+void AddLeaveBytes(const char* bytes) {
+  if (bytes == nullptr) return;
+  const std::size_t n = std::strlen(bytes);
+  if (leave_length + n > leave_bytes.size()) return;
+  std::memcpy(leave_bytes.data() + leave_length, bytes, n);
+  leave_length += n;
+}
+
+// In the stop signal's handler. Only while this process group has the
+// terminal: a job stopped in the background leaves it to the one in front.
+void GiveTerminalBackForStop() {
+  if (!taken.load() || tcgetpgrp(STDOUT_FILENO) != getpgrp()) return;
+  std::size_t done = 0;
+  while (done < leave_length) {
+    const ssize_t n = write(STDOUT_FILENO, leave_bytes.data() + done, leave_length - done);
+    if (n <= 0 && errno != EINTR) break;
+    if (n > 0) done += static_cast<std::size_t>(n);
+  }
+  tcsetattr(STDIN_FILENO, TCSANOW, &shell_modes);
+  taken.store(false);
+  given_back.store(true);
 }
 
 // PC colours count blue-green-red from bit 0, ANSI red-green-blue.
@@ -99,6 +135,7 @@ void Terminal::Start() {
   UseUtf8CharacterType();
   // Before curses starts, so that it keeps its hands off these signals.
   InstallTerminalSignals();
+  tcgetattr(STDIN_FILENO, &shell_modes);
   SCREEN* s = newterm(nullptr, stdout, stdin);
   if (s == nullptr) {
     const char* term = std::getenv("TERM");
@@ -122,6 +159,14 @@ void Terminal::Start() {
   meta_mode_sent_ = TermStartsWith("xterm");
   if (keys_mode_sent_) SendRaw(keys_mode_on);
   if (meta_mode_sent_) SendRaw(meta_mode_on);
+  leave_length = 0;
+  for (const char* bytes : {StringCapability("sgr0"), reset_cursor_style_, StringCapability("cnorm"),
+                            keys_mode_sent_ ? keys_mode_off : nullptr, meta_mode_sent_ ? meta_mode_off : nullptr,
+                            StringCapability("rmcup")})
+    AddLeaveBytes(bytes);
+  stops_seen_ = StopCount() + ContinueCount();
+  taken.store(true);
+  SetStopHook(GiveTerminalBackForStop);
 
   running_ = true;
   exit_hook_ = AddExitHook([this] { Stop(); });
@@ -138,6 +183,9 @@ void Terminal::Start() {
 void Terminal::Stop() {
   if (!running_) return;
   running_ = false;
+  SetStopHook(nullptr);
+  taken.store(false);
+  given_back.store(false);
   if (reset_cursor_style_ != nullptr) SendRaw(reset_cursor_style_);
   curs_set(1);
   if (keys_mode_sent_) SendRaw(keys_mode_off);
@@ -214,8 +262,25 @@ void Terminal::ShowSizeMessage() {
   refresh();
 }
 
+void Terminal::TakeBackAfterStop() {
+  if (given_back.exchange(false)) {
+    reset_prog_mode();
+    if (const char* enter = StringCapability("smcup")) SendRaw(enter);
+    if (keys_mode_sent_) SendRaw(keys_mode_on);
+    if (meta_mode_sent_) SendRaw(meta_mode_on);
+    taken.store(true);
+    curs_set(1);  // the stop showed the cursor behind curses' back
+  }
+  cursor_look_ = CursorLook::unknown;
+  FollowSize();  // everything drawn again
+}
+
 void Terminal::Render() {
   if (!running_) return;
+  if (const unsigned stops = StopCount() + ContinueCount(); stops != stops_seen_) {
+    stops_seen_ = stops;
+    TakeBackAfterStop();
+  }
   if (TakeResizeRequest()) FollowSize();
   if (!fits_) return;
   bool changed = false;

@@ -3,7 +3,8 @@
 // as its Unicode glyph, PC colours, bright and blink, the cursor and its
 // shape. Only the cells changed since the last render are sent. While the
 // terminal is smaller than 80x25 it shows what size is needed instead and
-// draws the whole screen again once it fits.
+// draws the whole screen again once it fits. A stop signal gives the terminal
+// back before the program stops; it is taken again and redrawn afterwards.
 #include <array>
 #include <string>
 #include <vector>
@@ -42,6 +43,8 @@ class Terminal {
 
   void SetUpColours();
   void FollowSize();
+  // After a stop signal or SIGCONT: the program's modes again, all redrawn.
+  void TakeBackAfterStop();
   void ShowSizeMessage();
   void DrawCell(int index, Cell cell);
   void PlaceCursor();
@@ -62,6 +65,7 @@ class Terminal {
   bool keys_mode_sent_ = false;   // modifyOtherKeys
   bool meta_mode_sent_ = false;   // xterm: Alt sends ESC
   std::vector<std::string> lines_after_stop_;
+  unsigned stops_seen_ = 0;  // stop signals and SIGCONTs already dealt with
 };
 
 }  // namespace zk

@@ -3,7 +3,6 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
-#include <array>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -12,7 +11,7 @@
 #include <mutex>
 
 #include "platform/core/fatal.h"
-#include "platform/linux/crash_signals.h"
+#include "platform/linux/ending_signals.h"
 
 namespace zk {
 namespace {
@@ -20,16 +19,6 @@ namespace {
 std::atomic<int> wake_fd{-1};
 std::atomic<bool> termination_requested{false};
 std::atomic<bool> resize_requested{false};
-
-std::array<struct sigaction, crash_signals.size()> previous_crash_actions;
-
-void OnCrash(int signal_number) {
-  RunExitHooksAfterCrash();
-  for (std::size_t i = 0; i < crash_signals.size(); ++i) {
-    if (crash_signals[i] == signal_number) sigaction(signal_number, &previous_crash_actions[i], nullptr);
-  }
-  raise(signal_number);  // delivered under the previous action once this handler returns
-}
 
 void OnTermination(int) {
   const int saved_errno = errno;
@@ -45,13 +34,13 @@ void OnResize(int) {
   errno = saved_errno;
 }
 
-void Install(int signal_number, void (*handler)(int), struct sigaction* previous) {
+void Install(int signal_number, void (*handler)(int)) {
   struct sigaction action;
   std::memset(&action, 0, sizeof action);
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  sigaction(signal_number, &action, previous);
+  sigaction(signal_number, &action, nullptr);
 }
 
 }  // namespace
@@ -62,11 +51,9 @@ void InstallTerminalSignals() {
     int fd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     if (fd < 0) FatalError(errno, "eventfd");
     wake_fd = fd;
-    for (std::size_t i = 0; i < crash_signals.size(); ++i) {
-      Install(crash_signals[i], OnCrash, &previous_crash_actions[i]);
-    }
-    for (int s : {SIGINT, SIGTERM, SIGHUP}) Install(s, OnTermination, nullptr);
-    Install(SIGWINCH, OnResize, nullptr);
+    InstallEndingSignals();
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) Install(s, OnTermination);
+    Install(SIGWINCH, OnResize);
   });
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 // Signals of a screen program and the one wake-up that a waiting keyboard
-// listens to. Crashes (the signals of crash_signals.h) run the exit
-// hooks, so the terminal is restored, and then end as they would have.
-// SIGINT, SIGTERM and SIGHUP only note a request to end and wake the
-// keyboard; SIGWINCH notes a new terminal size.
+// listens to. The signals that end or stop a program are caught as
+// ending_signals.h tells; SIGINT, SIGTERM and SIGHUP only note a request to
+// end and wake the keyboard; SIGWINCH notes a new terminal size.
 namespace zk {
 
 // Installed once; the wake-up exists from then on.

@@ -33,6 +33,8 @@
 #   e2e_cursor                  "x,y,visible" as tmux reports it (0-based x and y)
 #   e2e_resize COLS ROWS        resize the window
 #   e2e_program_pid             the program's process id
+#   e2e_tty_cooked              true when the pane's terminal reads lines with echo again
+#                               (as a shell left it), false while a program holds it raw
 #   e2e_wait_exit [SECS]        wait for the program to end and print its exit code
 #   e2e_fail MESSAGE            print MESSAGE and the screen, end the test with failure
 #   e2e_expect_eq GOT WANT WHAT fail unless GOT equals WANT
@@ -229,6 +231,12 @@ e2e_cursor() { e2e_tmux display -p -t "$E2E_TARGET" '#{cursor_x},#{cursor_y},#{c
 e2e_resize() { e2e_tmux resize-window -t "$E2E_TARGET" -x "$1" -y "$2"; }
 
 e2e_program_pid() { cat "$E2E_TMP/pid"; }
+
+e2e_tty_cooked() {
+  local modes
+  modes=$(stty -F "$(e2e_tmux display -p -t "$E2E_TARGET" '#{pane_tty}')" -a) || return 1
+  grep -qE '(^| )icanon( |$)' <<<"$modes" && grep -qE '(^| )echo( |$)' <<<"$modes"
+}
 
 e2e_wait_exit() {
   local secs=${1:-10} i

@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # The key line is left up however the logger ends while a message is being
-# keyed with the practice device: a confirmed quit, SIGTERM, SIGHUP and
-# SIGINT, the signals that end it at once (SIGQUIT, a CPU-time limit, the
-# user signals, an alarm), and a fatal error (a full disk at a logged
-# contact, as root on a small file system). A default setup with text for a number stops the start
-# before any keying device is opened.
+# keyed with the practice device: a confirmed quit and a fatal error (a full
+# disk at a logged contact, as root on a small file system); every signal is
+# tried in test_key_up_signals.sh and test_key_up_stops.sh. A default setup
+# with text for a number stops the start before any keying device is opened.
 source "$SOURCE_DIR/tests/e2e/lib.sh"
 
 # A contest keying through COM1 (register 3FCh = 1020), F1 a message of
@@ -52,24 +51,6 @@ e2e_keys y
 e2e_expect_eq "$(e2e_wait_exit)" 0 "exit code of a quit while keying"
 key_up_by_ending "quit while keying"
 e2e_pass "a quit in the middle of a dash puts the key up"
-
-for signal in TERM HUP INT; do
-  start_keying "$E2E_WORK"
-  kill -"$signal" "$(e2e_program_pid)"
-  e2e_expect_eq "$(e2e_wait_exit)" 0 "exit code of SIG$signal while keying"
-  key_up_by_ending "SIG$signal while keying"
-  screen_restored "SIG$signal while keying"
-done
-e2e_pass "SIGTERM, SIGHUP and SIGINT in the middle of a dash put the key up"
-
-for signal in QUIT XCPU USR1 ALRM; do
-  start_keying "$E2E_WORK"
-  kill -"$signal" "$(e2e_program_pid)"
-  e2e_expect_eq "$(e2e_wait_exit)" $((128 + $(kill -l "$signal"))) "exit code of SIG$signal while keying"
-  key_up_by_ending "SIG$signal while keying"
-  screen_restored "SIG$signal while keying"
-done
-e2e_pass "SIGQUIT, SIGXCPU, SIGUSR1 and SIGALRM in the middle of a dash put the key up and end the logger by the signal"
 
 # Text where the speed belongs: the start ends before the port is opened.
 rm -f "$practice"

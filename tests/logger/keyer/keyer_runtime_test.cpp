@@ -105,6 +105,23 @@ TEST_F(TickedState, AFatalErrorKeysUpFirst) {
   EXPECT_EQ(tone.changes.back().divisor, 0);
 }
 
+// A stop signal put the key up behind the engine's back (its handler ran the
+// safety actions); the first tick after it ends the message and hands the
+// device its whole lines again, the RTS supply included.
+TEST_F(TickedState, AfterAStopSignalSendingEndsAndTheDeviceTakesTheWholeLinesAgain) {
+  state.cw_enabled = true;
+  ASSERT_EQ(ToggleRts(state), "+12 V");
+  AppendToQueue(state.keyer, "TEST");
+  Run(fast_tick_divisor, 5);
+  ASSERT_EQ(line.changes.back().image, com_dtr | com_rts);
+  const std::size_t before = line.changes.size();
+  state.stops_seen -= 1;  // as though a stop signal had been counted
+  Run(fast_tick_divisor, 400);
+  EXPECT_EQ(state.keyer.cw_queue, "");
+  ASSERT_EQ(line.changes.size(), before + 1);  // one change: the key up with RTS kept
+  EXPECT_EQ(line.changes.back().image, com_rts);
+}
+
 TEST_F(TickedState, QuitReleasesThePortAndStopsTheTicks) {
   InstallKeyerTicks(state, true, screen, clock);
   state.keyer.ports.WritePort(test::com1_mcr, 0x0B);

@@ -4,12 +4,7 @@
 #include <linux/kd.h>
 #include <linux/ppdev.h>
 #include <sys/ioctl.h>
-
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstring>
 
@@ -136,6 +131,22 @@ TEST(SerialDevice, RefusalsAndFailuresSayWhy) {
   EXPECT_NE(device->Problem().find("/dev/ttyUSB0"), std::string::npos);
 }
 
+TEST(SerialDevice, AfterTheSafetyActionsForgottenLinesAreAllSetAgain) {
+  RecordingSysCalls calls;
+  std::string error;
+  auto device = SerialKeyingDevice::Open(calls, "/dev/ttyUSB0", error);
+  ASSERT_TRUE(device->Apply(0x03, 0));  // key down, RTS supply on
+  RunSafetyActions();                   // a stop signal: both lines dropped
+  device->Forget();
+  calls.calls.clear();
+  ASSERT_TRUE(device->Apply(0x02, 0));  // the key up, the supply on again
+  ASSERT_EQ(calls.calls.size(), 2u);
+  EXPECT_EQ(calls.calls[0].request, static_cast<unsigned long>(TIOCMBIC));
+  EXPECT_EQ(calls.calls[0].value, TIOCM_DTR);
+  EXPECT_EQ(calls.calls[1].request, static_cast<unsigned long>(TIOCMBIS));
+  EXPECT_EQ(calls.calls[1].value, TIOCM_RTS);
+}
+
 TEST(SerialDevice, ClosingAndCrashingBothDropTheLines) {
   RecordingSysCalls calls;
   std::string error;
@@ -152,44 +163,6 @@ TEST(SerialDevice, ClosingAndCrashingBothDropTheLines) {
   calls.calls.clear();
   RunSafetyActions();  // the closed device is gone from the crash path
   EXPECT_TRUE(calls.calls.empty());
-}
-
-// Writes what the key-up action asks for into a pipe the parent reads.
-struct PipeCalls : RecordingSysCalls {
-  explicit PipeCalls(int fd) : pipe_fd(fd) {}
-  int Ioctl(int, unsigned long request, void* arg) override {
-    const unsigned char value = *static_cast<unsigned char*>(arg);
-    const unsigned char report[2] = {static_cast<unsigned char>(request == PPWCONTROL), value};
-    return ::write(pipe_fd, report, 2) == 2 ? 0 : -1;
-  }
-  int pipe_fd;
-};
-
-TEST(CrashSafety, ACrashPutsTheKeyUpAndStillEndsTheProcess) {
-  int fds[2];
-  ASSERT_EQ(::pipe(fds), 0);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(fds[0]);
-    const rlimit no_core{0, 0};
-    ::setrlimit(RLIMIT_CORE, &no_core);  // the crash leaves no core file behind
-    static PipeCalls calls(fds[1]);
-    AddSafetyAction(calls, SafetyAction::parport_control, 7, 0x0C);
-    InstallCrashSafety();
-    ::raise(SIGSEGV);
-    ::_exit(0);  // not reached: the crash goes on to its default end
-  }
-  ::close(fds[1]);
-  unsigned char report[2] = {0, 0};
-  const ssize_t n = ::read(fds[0], report, 2);
-  ::close(fds[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  ASSERT_EQ(n, 2);
-  EXPECT_EQ(report[0], 1);      // PPWCONTROL
-  EXPECT_EQ(report[1], 0x0C);   // SELECT IN set: key up
-  // The crash goes on as it would have (a sanitizer's own handler may end it instead).
-  EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0));
 }
 
 TEST(ParportDevice, ClaimsAndWritesTheKeyUpControlImage) {
