@@ -243,6 +243,7 @@ int CallEditor(LoggerState& state) {
     code = field_exit::none;
     screen.GotoCell(log_column::call + pos - 1, row);
     const KeyCode key = UpperKey(ReadKeyCode(state.console.keyboard));
+    HideKeyerNotices(state);
     const int len = static_cast<int>(call.size());
     const bool logged = !log.IsNewContact();
     if (IsCallChar(key)) {

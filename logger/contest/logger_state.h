@@ -2,6 +2,7 @@
 // Everything the logger keeps while it runs. main owns one LoggerState and
 // passes it by reference; library code reaches no global by name.
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,10 @@ struct LoggerState {
   bool cw_enabled = false;                  // the hidden start-up parameter was given
   std::atomic<bool> optime_counting{true};  // cleared while the screen saver runs
   std::string port_name;                    // "COM1".."LPT2" or empty, for the header
+  // The cells under the keyer's notices, from that row to the last of the
+  // information area; given back at the operator's next key (0: none shown).
+  int keyer_notices_row = 0;
+  std::vector<std::uint8_t> under_keyer_notices;
   std::string setup_name = "DEFAULT.SET";   // shown in the header
   int member_capacity = 5500;               // member database slots sized at start-up
 

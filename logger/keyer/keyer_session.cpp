@@ -1,5 +1,6 @@
 #include "logger/keyer/keyer_session.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "logger/contest/commands.h"
@@ -73,23 +74,43 @@ void RedrawKeyerHeader(LoggerState& state) {
   screen.RestoreWindowState(before);
 }
 
+namespace {
+
+// The notices' place: whole rows of the information area (columns 1-61),
+// from its last row up.
+constexpr int notice_first_column = 1, notice_last_column = 61, notice_last_row = 25, notice_rows = 6;
+
+}  // namespace
+
 void ShowKeyerMessages(LoggerState& state) {
+  HideKeyerNotices(state);
   const std::vector<std::string> messages = TakeKeyerMessages(state.keyer);
   if (messages.empty()) return;
-  std::string text;
-  for (const std::string& m : messages) text += (text.empty() ? "" : " / ") + m;
-  // Rows 24 and 25 of the information area hold a device path and its
-  // reason; the window's last cell stays free, writing it would scroll.
-  constexpr int first_column = 3, last_column = 61, first_row = 24, last_row = 25;
-  constexpr std::size_t room = (last_column - first_column + 1) * (last_row - first_row + 1) - 1;
+  const std::size_t shown = std::min<std::size_t>(messages.size(), notice_rows);  // the latest ones
+  const int first_row = notice_last_row - static_cast<int>(shown) + 1;
   CellScreen& screen = state.console.screen;
   const WindowState before = screen.SaveWindowState();
-  screen.SetWindow(first_column, first_row, last_column, last_row);
+  screen.SetWindow(notice_first_column, first_row, notice_last_column, notice_last_row);
+  screen.CopyWindowOut(state.under_keyer_notices);
+  state.keyer_notices_row = first_row;
   screen.SetTextBackground(6);
   screen.SetTextColor(15);
   screen.ClearWindow();
-  screen.Write(text.substr(0, room));
+  const auto width = static_cast<std::size_t>(screen.WindowWidth());
+  for (std::size_t i = 0; i < shown; ++i)
+    screen.PutText(1, static_cast<int>(i) + 1, (" " + messages[messages.size() - shown + i]).substr(0, width),
+                   screen.TextAttr());
   screen.RestoreWindowState(before);
+}
+
+void HideKeyerNotices(LoggerState& state) {
+  if (state.keyer_notices_row == 0) return;
+  CellScreen& screen = state.console.screen;
+  const WindowState before = screen.SaveWindowState();
+  screen.SetWindow(notice_first_column, state.keyer_notices_row, notice_last_column, notice_last_row);
+  screen.CopyWindowIn(state.under_keyer_notices);
+  screen.RestoreWindowState(before);
+  state.keyer_notices_row = 0;
 }
 
 }  // namespace zk

@@ -25,7 +25,11 @@ void UpdateEntryContact(LoggerState& state);
 void FillKeyerHeaderValues(const LoggerState& state, HeaderValues& values);
 // The whole status header again, then the log window.
 void RedrawKeyerHeader(LoggerState& state);
-// Device problems not yet shown, on rows 24 and 25.
+// Device problems not yet shown, one a row at the foot of the information
+// area, each cut to the row. They stand until the operator's next key, and
+// HideKeyerNotices (the call field runs it after each key) gives the rows
+// back as they were.
 void ShowKeyerMessages(LoggerState& state);
+void HideKeyerNotices(LoggerState& state);
 
 }  // namespace zk

@@ -29,7 +29,7 @@ void OpenDeviceFor(KeyerState& state, std::uint16_t address) {
   std::string error;
   auto device =
       OpenKeyingDevice(setting, line, state.keyer.ports.ReadPort(address), *state.calls, state.start_ns, error);
-  if (!error.empty()) state.messages.push_back(error + "; keying off on this port");
+  if (!error.empty()) state.messages.push_back("Keying off: " + error);
   if (!device) return;
   state.keyer.ports.AttachDevice(address, device.get());
   state.devices.push_back({address, std::move(device)});
@@ -211,7 +211,7 @@ void FlushKeying(KeyerState& state) {
 }
 
 std::vector<std::string> TakeKeyerMessages(KeyerState& state) {
-  if (std::string p = state.keyer.ports.TakeProblem(); !p.empty()) state.messages.push_back(p + "; keying off on this port");
+  if (std::string p = state.keyer.ports.TakeProblem(); !p.empty()) state.messages.push_back("Keying off: " + p);
   if (std::string p = state.keyer.speaker.TakeProblem(); !p.empty()) state.messages.push_back(p + "; no sidetone");
   std::vector<std::string> taken;
   taken.swap(state.messages);

@@ -183,17 +183,19 @@ tail -n1 "$practice" | grep -q ' UP$' || e2e_fail "the key is not up after the b
 rm -f "$E2E_WORK/BAD.SET"
 e2e_pass "a bad setup file ends the run with the key up"
 
-# A keying device that cannot be opened is told on rows 24 and 25; the logger goes on.
+# A keying device that cannot be opened is told on the last row of the
+# information area, cut to it; the next key gives the row back, and the
+# logger goes on.
 e2e_start env ZK_COM1="$E2E_WORK/NO-SUCH-PORT" ZK_SIDETONE=none "$BUILD_DIR/zkv-logger" TEST ZYKB
 to_entry_line
 e2e_wait_for "NO-SUCH-PORT"
-told="$(e2e_row 24 | cut -c3-61)$(e2e_row 25 | cut -c3-61)"
-case "$told" in
-  *"/NO-SUCH-PORT: cannot open the serial port ("*"); keying off on this port"*) ;;
-  *) e2e_fail "the device problem reads '$told'" ;;
-esac
+told="Keying off: $E2E_WORK/NO-SUCH-PORT: cannot open the serial port (No such file or directory)"
+e2e_expect_eq "$(e2e_row 25 | cut -c1-61)" "$(printf ' %-60.60s' "$told")" "the device problem on row 25"
+e2e_expect_eq "$(e2e_row 24 | cut -c1-4)" " 15 " "row 24 under the device problem"
 row_has 7 "PORT CW   :   COM1"
 e2e_keys F1
+e2e_wait_gone "NO-SUCH-PORT"
+e2e_expect_eq "$(e2e_row 25 | cut -c1-61)" "$(printf '%-61s' ' 10')" "row 25 after the next key"
 e2e_type Q1ABC
 e2e_keys Enter
 e2e_wait_for "Q1ABC"

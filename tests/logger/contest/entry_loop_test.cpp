@@ -104,6 +104,41 @@ TEST_F(EntryLoop, CallSpaceSerialEnterLogsTheFirstContact) {
   EXPECT_EQ(t.LogLine(2).substr(0, 40), "      2                     20  599 599 ");
 }
 
+// Device problems are told one a row at the foot of the information area,
+// each cut to the row, and the rows come back as they were at the next key.
+TEST_F(EntryLoop, KeyingNoticesTakeOneRowEachAndTheRowsComeBackAtTheNextKey) {
+  for (int row = 20; row <= 25; ++row) {
+    const std::string text = " " + std::to_string(row) + " what the information area shows";
+    for (std::size_t i = 0; i < text.size(); ++i)
+      t.screen.At(1 + static_cast<int>(i), row) = Cell{static_cast<std::uint8_t>(text[i]), 0x1F};
+  }
+  const auto area = [&] {
+    std::vector<std::string> rows;
+    for (int row = 20; row <= 25; ++row) rows.push_back(t.screen.RowText(row).substr(0, 61));
+    return rows;
+  };
+  const std::vector<std::string> before = area();
+  const std::string long_one = "Keying off: /dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0: "
+                               "cannot open the serial port (Permission denied)";
+  const std::string short_one = "Keying off: /dev/parport0: stopped keying (No such device)";
+  state.keyer.messages = {long_one, short_one};
+  std::vector<std::string> shown;
+  std::uint8_t notice_attr = 0;
+  t.keys.on_empty = [&] {
+    if (!shown.empty()) return;
+    shown = area();
+    notice_attr = t.screen.At(1, 25).attr;
+    t.keys.Add(key_left);
+  };
+  Run();
+  ASSERT_EQ(shown.size(), 6u);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(shown[i], before[i]) << "row " << 20 + i;
+  EXPECT_EQ(shown[4], (" " + long_one).substr(0, 61));
+  EXPECT_EQ(shown[5], " " + short_one + std::string(60 - short_one.size(), ' '));
+  EXPECT_EQ(notice_attr, 0x6F);
+  EXPECT_EQ(area(), before);
+}
+
 TEST_F(EntryLoop, LoggingOnLineNineScrollsAndStaysThere) {
   for (int k = 1; k <= 10; ++k) t.keys.Type("K" + std::to_string(k) + "ZZ " + std::to_string(k) + "\r");
   Run();
