@@ -96,13 +96,9 @@ TEST(EndingSignals, EverySignalThatEndsOrStopsAProgramPutsTheKeyUpFirst) {
     ASSERT_EQ(caught.outcome, plain.outcome) << what;
     switch (plain.outcome) {
       case Outcome::ended:
+        // By the signal itself, or as a sanitizer's own handler of it ends a program.
         EXPECT_TRUE(caught.keyed_up) << what;
-        if (WIFSIGNALED(plain.status)) {
-          ASSERT_TRUE(WIFSIGNALED(caught.status)) << what;
-          EXPECT_EQ(WTERMSIG(caught.status), n) << what;
-        } else {  // a sanitizer's own handler ends the child instead
-          EXPECT_TRUE(WIFEXITED(caught.status) && WEXITSTATUS(caught.status) != 0) << what;
-        }
+        EXPECT_EQ(caught.status, plain.status) << what;
         break;
       case Outcome::stopped:
         EXPECT_TRUE(caught.keyed_up) << what << ": not keyed up before the stop";
