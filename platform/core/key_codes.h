@@ -33,6 +33,8 @@ constexpr KeyCode key_ctrl_home = 0x7700;
 constexpr KeyCode key_ctrl_end = 0x7500;
 constexpr KeyCode key_ctrl_pgup = 0x8400;
 constexpr KeyCode key_ctrl_pgdn = 0x7600;
+// No key of the keyboard: a read ended by the reader's own wait check.
+constexpr KeyCode key_event = 0xFF00;
 
 // Function keys: n from 1 to 12.
 constexpr KeyCode FKey(int n) { return n <= 10 ? Extended(0x3B + n - 1) : Extended(0x85 + n - 11); }

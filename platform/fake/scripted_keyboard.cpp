@@ -20,6 +20,7 @@ void ScriptedKeyboard::Type(std::string_view text) {
 }
 
 std::uint8_t ScriptedKeyboard::ReadKeyChar() {
+  if (stream_.empty() && wait_check && wait_check()) Add(key_event);
   if (stream_.empty() && on_empty) on_empty();
   if (stream_.empty()) throw KeyScriptEnded();
   ++reads;

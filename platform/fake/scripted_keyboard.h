@@ -30,7 +30,7 @@ class ScriptedKeyboard : public Keyboard {
   bool Empty() const { return stream_.empty(); }
 
   // Called before every read that finds the script empty (a test may add keys
-  // or stop the program there).
+  // or stop the program there), after the wait check had its turn.
   std::function<void()> on_empty;
   int reads = 0;
 

@@ -66,6 +66,19 @@ void WriteAll(int fd, std::string_view bytes, std::string_view name) {
   }
 }
 
+// Reads up to max_bytes; false with errno set when a read fails.
+bool ReadUpTo(int fd, std::size_t max_bytes, std::string& data) {
+  char buf[65536];
+  while (data.size() < max_bytes) {
+    const ssize_t n = ::read(fd, buf, std::min(sizeof buf, max_bytes - data.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    data.append(buf, static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
 void SyncAndClose(int fd, std::string_view name) {
   if (::fsync(fd) != 0) {
     const int err = errno;
@@ -88,18 +101,11 @@ std::string ReadWholePath(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) Fail("cannot open", path);
   std::string data;
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      errno = err;
-      Fail("cannot read", path);
-    }
-    if (n == 0) break;
-    data.append(buf, static_cast<std::size_t>(n));
+  if (!ReadUpTo(fd, std::string::npos, data)) {
+    const int err = errno;
+    ::close(fd);
+    errno = err;
+    Fail("cannot read", path);
   }
   ::close(fd);
   return data;
@@ -176,6 +182,20 @@ std::optional<std::string> ReadPathIfExists(std::string_view path) {
   struct stat st {};
   if (::stat(p.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return std::nullopt;
   return ReadWholePath(p);
+}
+
+std::optional<std::string> ReadOptionalFile(std::string_view name, std::size_t max_bytes) {
+  auto found = FindFile(name);
+  if (!found) return std::nullopt;
+  const int fd = ::open(found->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  std::string data;
+  // Only a plain file: a fifo or a device of that name would never end.
+  const bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ReadUpTo(fd, max_bytes, data);
+  ::close(fd);
+  if (!read) return std::nullopt;
+  return data;
 }
 
 std::string ReadWholeFile(std::string_view name) {

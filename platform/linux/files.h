@@ -30,6 +30,9 @@ std::optional<std::string> ReadPathIfExists(std::string_view path);
 std::optional<DateTime> PathModificationDate(std::string_view path);
 // Whole-file read of a file that must exist.
 std::string ReadWholeFile(std::string_view name);
+// The first max_bytes of a file whose loss is no error (a companion that only
+// adds to another): nullopt when it is missing or cannot be read.
+std::optional<std::string> ReadOptionalFile(std::string_view name, std::size_t max_bytes);
 
 // The first max_bytes of a file named by a path (not only in the current
 // folder); cut tells that the file goes on. nullopt when it does not exist;

@@ -29,6 +29,11 @@ TerminalKeyboard::TerminalKeyboard(Terminal& terminal) : terminal_(terminal) {
 std::uint8_t TerminalKeyboard::ReadKeyChar() {
   for (;;) {
     CheckTermination();
+    // A half-read escape sequence comes first: it may still become a key.
+    if (stream_.empty() && !decoder_.Waiting() && wait_check && wait_check()) {
+      stream_.push_back(0);
+      stream_.push_back(static_cast<std::uint8_t>(key_event >> 8));
+    }
     Show();
     if (!stream_.empty()) break;
     ReadInput(decoder_.Waiting() ? HeldWaitLeftMs() : -1);
@@ -98,7 +103,11 @@ void TerminalKeyboard::CheckTermination() {
   const bool requested = TakeTerminationRequest();
   if (!requested && !input_ended_) return;
   if (termination_handler_) {
+    // The ending is no reader of the events the check serves.
+    const std::function<bool()> check = std::move(wait_check);
+    wait_check = nullptr;
     termination_handler_();
+    wait_check = check;
     if (!input_ended_) return;  // the program chose to go on
   }
   // Nobody ended the program, or there is no terminal left to read from.
