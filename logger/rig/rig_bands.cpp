@@ -1,0 +1,17 @@
+#include "logger/rig/rig_bands.h"
+
+namespace zk {
+
+int BandOfFrequency(std::uint64_t hz) {
+  for (const BandRange& r : band_ranges)
+    if (hz >= r.low_hz && hz <= r.high_hz) return r.band;
+  return 0;
+}
+
+std::uint64_t BandStartFrequency(int band) {
+  for (const BandRange& r : band_ranges)
+    if (r.band == band) return r.low_hz + 25'000;
+  return 0;
+}
+
+}  // namespace zk
