@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -14,10 +15,13 @@
 #include "logger/contest/quit.h"
 #include "logger/contest/startup.h"
 #include "logger/keyer/keyer_runtime.h"
+#include "logger/rig/rig_session.h"
 #include "platform/linux/files.h"
+#include "platform/linux/line_connection.h"
 #include "platform/linux/system_clock.h"
 #include "platform/linux/terminal.h"
 #include "platform/linux/terminal_keyboard.h"
+#include "platform/linux/terminal_signals.h"
 
 namespace {
 
@@ -76,10 +80,13 @@ int main(int argc, char** argv) {
   LoggerState state(console, popups);
   // The program on this machine: real keying devices, sidetone and tick thread.
   UseThisMachine(state.keyer);
+  // Rig control when ZK_RIG names a rigctld; its thread wakes the waiting keyboard.
+  ConfigureRig(state.rig, std::getenv("ZK_RIG"));
   // A termination signal ends the logger as a confirmed quit does.
   keyboard.SetTerminationHandler([&state] { QuitConfirmed(state); });
   try {
     StartLogger(state, command_line, FreeMemoryBytes());
+    StartRigLink(state.rig, MakeTcpConnection, Wake);
     RunEntryLoop(state);
   } catch (const ProgramExit& end) {
     terminal.Stop();

@@ -13,6 +13,7 @@
 #include "logger/keyer/messages.h"
 #include "logger/keyer/setup_files.h"
 #include "logger/keyer/timing_keys.h"
+#include "logger/rig/rig_session.h"
 #include "logger/rules/dupe_check.h"
 #include "logger/rules/log_browsing.h"
 #include "logger/rules/member_db.h"
@@ -47,6 +48,19 @@ int ShiftMessageKeyIndex(KeyCode key) {
   for (int n = 1; n <= 12; ++n)
     if (key == ShiftFKey(n)) return n;
   return 0;
+}
+
+// A key for the entry line. With rig control the wait also takes in the
+// rig's reports; in the call field a band the rig moved to ends it with key_event.
+KeyCode ReadEntryKey(LoggerState& state, bool call_field) {
+  Keyboard& keyboard = state.console.keyboard;
+  if (!state.rig.on) return ReadKeyCode(keyboard);
+  struct CheckOff {
+    Keyboard& keyboard;
+    ~CheckOff() { keyboard.wait_check = nullptr; }
+  } check_off{keyboard};
+  keyboard.wait_check = [&state, call_field] { return CheckRig(state, call_field); };
+  return ReadKeyCode(keyboard);
 }
 
 void DrawCall(CellScreen& screen, int row, const std::string& call) {
@@ -107,7 +121,7 @@ int EditNumber(LoggerState& state, int column, int width, ShortText<N>& field, b
   draw();
   while (code == field_exit::none) {
     screen.GotoCell(column + pos - 1, row);
-    const KeyCode key = ReadKeyCode(state.console.keyboard);
+    const KeyCode key = ReadEntryKey(state, false);
     const int len = static_cast<int>(text.size());
     if (key >= '0' && key <= '9') {
       if (pos > width) continue;
@@ -203,11 +217,16 @@ void ToggleInsertMode(LoggerState& state) {
   ShowInsertModeCursor(state);
 }
 
+void SetNewContactBand(LoggerState& state, int band) {
+  state.log.current_band = band;
+  ShowStatistics(RulesFor(state));
+}
+
 void ChangeBand(LoggerState& state, int step) {
   QsoLog& log = state.log;
   if (log.IsNewContact()) {
-    log.current_band = (log.current_band - 1 + step + band_count) % band_count + 1;
-    ShowStatistics(RulesFor(state));
+    SetNewContactBand(state, (log.current_band - 1 + step + band_count) % band_count + 1);
+    TuneRigToBand(state, log.current_band);
   } else {
     QsoRecord& r = log.Current();
     const int band = BandIndex(r.band.view());
@@ -242,11 +261,11 @@ int CallEditor(LoggerState& state) {
   while (code == field_exit::none || code == field_exit::message_queued) {
     code = field_exit::none;
     screen.GotoCell(log_column::call + pos - 1, row);
-    const KeyCode key = UpperKey(ReadKeyCode(state.console.keyboard));
+    const KeyCode key = UpperKey(ReadEntryKey(state, true));
     HideKeyerNotices(state);
     const int len = static_cast<int>(call.size());
     const bool logged = !log.IsNewContact();
-    if (IsCallChar(key)) {
+    if (IsCallChar(key) || (key == '.' && RigTakesPoint(state.rig, call))) {
       if (len < call_width) {
         const char ch = key == '-' ? '/' : static_cast<char>(key);
         if (!entry.insert_mode && pos <= len) call.erase(static_cast<std::size_t>(pos - 1), 1);
@@ -346,6 +365,12 @@ int CallEditor(LoggerState& state) {
       ChangeBand(state, key == AltFKey(1) ? 1 : -1);
       WriteCorrections(state);
       code = field_exit::redraw;
+    } else if (key == key_event) {
+      // The rig moved to another band: as a band key would change it.
+      if (const int band = RigBandDue(state)) {
+        SetNewContactBand(state, band);
+        code = field_exit::redraw;
+      }
     } else if (key == AltKey('T')) {
       store();
       TimeDatePartWindow(state);

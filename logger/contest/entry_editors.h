@@ -17,7 +17,10 @@ int NumberEditor(LoggerState& state, int column, int width, ShortText<3>& text, 
 // Alt-I: insert mode on or off, with the cursor shape that shows it.
 void ToggleInsertMode(LoggerState& state);
 void ShowInsertModeCursor(LoggerState& state);
-// Alt-F1 / Alt-F2: the band one up or down, wrapping 6 to 1 and 1 to 6.
+// Alt-F1 / Alt-F2: the band one up or down, wrapping 6 to 1 and 1 to 6; with
+// rig control a new contact's band takes the rig along.
 void ChangeBand(LoggerState& state, int step);
+// The band of the new contact and of those after it, with the statistics panel.
+void SetNewContactBand(LoggerState& state, int band);
 
 }  // namespace zk

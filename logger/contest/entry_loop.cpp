@@ -14,6 +14,7 @@
 #include "logger/contest/time_part.h"
 #include "logger/keyer/keyer_session.h"
 #include "logger/keyer/messages.h"
+#include "logger/rig/rig_session.h"
 #include "logger/rules/dupe_check.h"
 #include "logger/rules/member_db.h"
 #include "logger/rules/mult_updates.h"
@@ -127,7 +128,7 @@ bool ProcessCall(LoggerState& state) {
   QsoRecord& r = log.Current();
   const int row = state.entry.entry_row;
 
-  const bool was_command = RunCommand(state, r.call.view());
+  const bool was_command = RunCommand(state, r.call.view()) || TuneRigFromCall(state, r.call.view());
   DrawField(screen, row, log_column::member_nr, 4, r.member_nr.view());
   DrawField(screen, row, log_column::band, 3, r.band.view());
   if (was_command) {
@@ -205,7 +206,10 @@ void LogContact(LoggerState& state) {
   DrawNumberField(screen, row, log_column::points, r.points);
   screen.GotoCell(log_column::points + 1, row);
   screen.NewLine();
-  if (new_contact) WriteLogRecord(state, log.current_qso);
+  if (new_contact) {
+    NoteContactFrequency(state, log.current_qso);
+    WriteLogRecord(state, log.current_qso);
+  }
   SendAfterLogging(state, r);
   log.current_qso += 1;
   log.next_qso = std::max(log.next_qso, log.current_qso);

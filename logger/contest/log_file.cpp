@@ -2,6 +2,7 @@
 
 #include "common/popups.h"
 #include "logger/contest/logger_state.h"
+#include "logger/rig/frequency_file.h"
 #include "platform/linux/files.h"
 
 namespace zk {
@@ -20,6 +21,7 @@ void WriteLogRecord(LoggerState& state, int n) {
   const QsoBytes bytes = state.log.Slot(n).Encode();
   WriteAt(state.files.log_name, static_cast<std::uint64_t>(n - 1) * qso_record_size,
           std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  WriteFrequencyRecord(state, n);
   std::vector<QsoRecord>& records = state.log_file_records;
   // A gap is filled with records of no number, which no logged contact equals.
   if (records.size() < static_cast<std::size_t>(n)) records.resize(static_cast<std::size_t>(n));

@@ -18,7 +18,8 @@ struct ProgramExit {
   std::string message;  // printed after the terminal is restored, if any
 };
 
-// Writes contact n's record at its place and flushes it to disk. Keying goes
+// Writes contact n's record at its place and flushes it to disk; with rig
+// control its frequency record goes to NAME.FRQ in the same way. Keying goes
 // on meanwhile: the tick thread touches no file, so it never waits on the disk.
 // The read-back, this and the whole save keep log_file_records up to date.
 void WriteLogRecord(LoggerState& state, int n);

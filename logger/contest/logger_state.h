@@ -13,6 +13,7 @@
 #include "logger/contest/qso_log.h"
 #include "logger/keyer/keyer_state.h"
 #include "logger/keyer/port_discovery.h"
+#include "logger/rig/rig_state.h"
 #include "logger/rules/prefix_table.h"
 #include "logger/rules/rules_state.h"
 #include "logger/scp/scp_state.h"
@@ -27,6 +28,7 @@ struct ContestFiles {
   std::string par_name;  // contest_name + ".PAR"
   std::string log_name;  // contest_name + ".LOG"
   std::string not_name;  // contest_name + ".NOT"
+  std::string frq_name;  // contest_name + ".FRQ", the contacts' frequencies with rig control
 };
 
 // Field exit codes of the entry line's editors.
@@ -94,6 +96,7 @@ struct LoggerState {
   KeyerState keyer;  // the CW keyer: engine, ticks, ports and sidetone
   RulesState rules;  // member database and multiplier lists
   ScpState scp;      // the super-check-partial list; empty without MASTER.SCP
+  RigState rig;      // rig control through rigctld (ZK_RIG)
 };
 
 }  // namespace zk

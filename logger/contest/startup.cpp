@@ -15,6 +15,7 @@
 #include "logger/contest/time_part.h"
 #include "logger/keyer/keyer_session.h"
 #include "logger/keyer/setup_files.h"
+#include "logger/rig/frequency_file.h"
 #include "logger/rules/dupe_check.h"
 #include "logger/rules/multipliers.h"
 #include "logger/rules/rules_context.h"
@@ -127,6 +128,7 @@ void SetContestName(LoggerState& state, std::string_view name) {
   f.par_name = f.contest_name.str() + ".PAR";
   f.log_name = f.contest_name.str() + ".LOG";
   f.not_name = f.contest_name.str() + ".NOT";
+  f.frq_name = f.contest_name.str() + ".FRQ";
 }
 
 void StartLogger(LoggerState& state, const CommandLine& command_line, std::uint64_t free_bytes) {
@@ -169,6 +171,7 @@ void StartLogger(LoggerState& state, const CommandLine& command_line, std::uint6
     for (int k = 1; k < state.log.next_qso; ++k) IsNewMult(state.rules.mults, state.log, state.prefixes, k, true);
     ShowLogEnd(state);
   }
+  LoadContactFrequencies(state);
   // A log that cannot be written is found now, not at the first contact.
   WriteAt(state.files.log_name, 0, "");
   state.contest_open = true;
