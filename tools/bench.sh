@@ -5,10 +5,11 @@
 # flush, prefix resolution, the multiplier rebuild and the other rule scans,
 # the super-check-partial list (indexing, memory, the completion list per
 # keystroke), the keyer's edge lateness and CPU use, the bytes sent to the
-# terminal for one keystroke in the call field of the running logger, and the
-# converter on the current CTY.DAT.
+# terminal for one keystroke in the call field of the running logger, the
+# logger's idle CPU with a rig connected and without, and the converter on
+# the current CTY.DAT.
 # Figures only: nothing passes or fails on time. Needs tmux and the Debian
-# package hamradio-files.
+# packages hamradio-files and libhamlib-utils.
 #
 #   tools/bench.sh [keyer seconds, default 20]
 set -euo pipefail
@@ -21,6 +22,7 @@ scp=/usr/share/hamradio-files/MASTER.SCP
 for f in "$cty" "$scp"; do
   [ -f "$f" ] || { echo "missing $f (Debian package hamradio-files)" >&2; exit 1; }
 done
+command -v rigctld >/dev/null || { echo "missing rigctld (Debian package libhamlib-utils)" >&2; exit 1; }
 
 # The build's own output only when it fails: the figures stay alone on stdout.
 mkdir -p "$build"
@@ -162,3 +164,41 @@ for contacts in 0 2000; do
   e2e_wait_exit >/dev/null
   report "keystroke_call_field_bytes_log_$contacts" bytes "${samples[@]}"
 done
+
+# ---- CPU of the logger idling at the entry line, with the dummy rig of
+# rigctld connected (read five times a second) and without a rig, one after
+# the other in this run: the CPU time of all its threads over the same span.
+idle_seconds=10
+cpu_ns() {  # pid: the CPU time its threads have used, in ns
+  local total=0 f used rest
+  for f in /proc/"$1"/task/*/schedstat; do
+    read -r used rest <"$f" && total=$((total + used))
+  done
+  echo "$total"
+}
+idle_cpu_pct() {  # rigctld pid or "", env settings...: sets idle_logger_pct and idle_rigctld_pct
+  local rig_pid=$1 pid c0 c1 r0=0 r1=0 t0 t1
+  shift
+  work_contest 0
+  e2e_start env ZK_SIDETONE=none "$@" "$build/zkv-logger" BENCH
+  e2e_logger_to_entry
+  sleep 1
+  pid=$(e2e_program_pid)
+  t0=$(date +%s%N) c0=$(cpu_ns "$pid")
+  [ -z "$rig_pid" ] || r0=$(cpu_ns "$rig_pid")
+  sleep "$idle_seconds"
+  t1=$(date +%s%N) c1=$(cpu_ns "$pid")
+  [ -z "$rig_pid" ] || r1=$(cpu_ns "$rig_pid")
+  e2e_keys M-x
+  e2e_wait_for "Are you sure"
+  e2e_keys y
+  e2e_wait_exit >/dev/null
+  idle_logger_pct=$(awk -v c=$((c1 - c0)) -v t=$((t1 - t0)) 'BEGIN { printf "%.3f", c * 100 / t }')
+  idle_rigctld_pct=$(awk -v r=$((r1 - r0)) -v t=$((t1 - t0)) 'BEGIN { printf "%.3f", r * 100 / t }')
+}
+e2e_rigctld_start
+idle_cpu_pct "$E2E_RIGCTLD_PID" ZK_RIG="127.0.0.1:$E2E_RIG_PORT"
+with_rig=$idle_logger_pct rigctld_pct=$idle_rigctld_pct
+e2e_rigctld_stop
+idle_cpu_pct ""
+echo "logger_idle_cpu: seconds=$idle_seconds without_rig_pct=$idle_logger_pct with_rig_pct=$with_rig rigctld_pct=$rigctld_pct"

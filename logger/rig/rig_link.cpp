@@ -136,7 +136,7 @@ bool RigProtocol::Ask(const std::string& command, std::string& answer) {
 }
 
 bool RigProtocol::Garbage(const std::string& command, const std::string& answer) {
-  problem_ = "answers " + Shown(answer) + " to " + command;
+  problem_ = "answers garbage to " + command + ": " + Shown(answer);
   return false;
 }
 

@@ -62,6 +62,7 @@ e2e_cleanup() {
   for server in "${E2E_SERVERS[@]}"; do
     tmux -L "$server" kill-server >/dev/null 2>&1 || true
   done
+  e2e_rigctld_stop
   rm -rf "$E2E_TMP"
 }
 trap e2e_cleanup EXIT
@@ -248,6 +249,43 @@ e2e_wait_exit() {
     sleep 0.05
   done
   e2e_fail "the program did not end within ${secs}s"
+}
+
+# Hamlib's dummy rig for the rig-control tests (Debian package libhamlib-utils).
+#   e2e_rigctld_start [PORT]   rigctld -m 1 on 127.0.0.1, on PORT or a free port; sets E2E_RIG_PORT
+#   e2e_rigctld_stop           ends it (also done at exit)
+#   e2e_rig COMMAND...         rigctl to it, for example: e2e_rig F 14025000; e2e_rig f
+E2E_RIGCTLD_PID="" E2E_RIG_PORT=""
+e2e_rig() { rigctl -m 2 -r "127.0.0.1:$E2E_RIG_PORT" "$@"; }
+e2e_rigctld_stop() {
+  if [ -n "$E2E_RIGCTLD_PID" ]; then
+    kill "$E2E_RIGCTLD_PID" 2>/dev/null || true
+    wait "$E2E_RIGCTLD_PID" 2>/dev/null || true
+  fi
+  E2E_RIGCTLD_PID=""
+}
+# Ours once it answers and still runs a little later: rigctld ends at once
+# when its port is taken.
+e2e_rigctld_start() {
+  local want=${1:-} port i attempt
+  for ((attempt = 0; attempt < 20; attempt++)); do
+    port=${want:-$((20000 + RANDOM % 40000))}
+    rigctld -m 1 -T 127.0.0.1 -t "$port" >>"$E2E_TMP/rigctld.log" 2>&1 &
+    E2E_RIGCTLD_PID=$!
+    for ((i = 0; i < 100; i++)); do
+      kill -0 "$E2E_RIGCTLD_PID" 2>/dev/null || break
+      if rigctl -m 2 -r "127.0.0.1:$port" f >/dev/null 2>&1; then
+        sleep 0.3
+        kill -0 "$E2E_RIGCTLD_PID" 2>/dev/null || break
+        E2E_RIG_PORT=$port
+        return 0
+      fi
+      sleep 0.05
+    done
+    e2e_rigctld_stop
+    sleep 0.2
+  done
+  e2e_fail "rigctld did not start (port ${want:-random})"
 }
 
 # Logger steps shared by the logger's tests.

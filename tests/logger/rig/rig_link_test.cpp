@@ -77,10 +77,10 @@ TEST(RigProtocol, FailuresSayWhy) {
     std::deque<std::string> answers;
     const char* problem;
   } cases[] = {
-      {"garbage to the vfo question", {"hello"}, "answers \"hello\" to \\chk_vfo"},
+      {"garbage to the vfo question", {"hello"}, "answers garbage to \\chk_vfo: \"hello\""},
       {"frequency refused", {"0", "RPRT -11"}, "refuses to tell the frequency (RPRT -11)"},
-      {"frequency garbage", {"0", "14.0MHz\x01"}, "answers \"14.0MHz?\" to f"},
-      {"long garbage cut", {"0", "abcdefghijklmnopqrstuvwxyz"}, "answers \"abcdefghijklmnop...\" to f"},
+      {"frequency garbage", {"0", "14.0MHz\x01"}, "answers garbage to f: \"14.0MHz?\""},
+      {"long garbage cut", {"0", "abcdefghijklmnopqrstuvwxyz"}, "answers garbage to f: \"abcdefghijklmnop...\""},
       {"gone", {"0", "!closed the connection"}, "closed the connection"},
   };
   for (Case& c : cases) {
@@ -103,7 +103,7 @@ TEST(RigProtocol, FailuresSayWhy) {
   EXPECT_TRUE(refused);
   EXPECT_EQ(protocol.Problem(), "refused 14025.0 kHz (RPRT -1)");
   EXPECT_FALSE(protocol.SetFrequency(14025000, refused));
-  EXPECT_EQ(protocol.Problem(), "answers \"OK\" to F");
+  EXPECT_EQ(protocol.Problem(), "answers garbage to F: \"OK\"");
 }
 
 struct PollerTest : ::testing::Test {
