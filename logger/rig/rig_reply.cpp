@@ -25,7 +25,10 @@ std::optional<int> ReportCode(std::string_view line) {
   std::string_view number = line.substr(word.size());
   const bool negative = !number.empty() && number.front() == '-';
   if (negative) number.remove_prefix(1);
-  if (!AllDigits(number) || number.size() > 6) return std::nullopt;
+  // As rigctld writes it: no leading zero, no "-0".
+  if (!AllDigits(number) || number.size() > 6 || (number.size() > 1 && number[0] == '0') ||
+      (negative && number == "0"))
+    return std::nullopt;
   const int value = static_cast<int>(DigitsValue(number));
   return negative ? -value : value;
 }

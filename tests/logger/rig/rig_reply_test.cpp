@@ -54,6 +54,9 @@ TEST(RigReply, ReportAndVfoMode) {
                                       {"RPRT 1", Kind::garbage, 0, 0},
                                       {"RPRT", Kind::garbage, 0, 0},
                                       {"RPRT -", Kind::garbage, 0, 0},
+                                      {"RPRT 00", Kind::garbage, 0, 0},
+                                      {"RPRT -0", Kind::garbage, 0, 0},
+                                      {"RPRT -011", Kind::garbage, 0, 0},
                                       {"0", Kind::garbage, 0, 0},
                                       {"rprt 0", Kind::garbage, 0, 0},
                                   });
