@@ -27,6 +27,17 @@ bool SameFileName(std::string_view a, std::string_view b) {
   return true;
 }
 
+bool IsProgramFileName(std::string_view name) {
+  static constexpr std::string_view patterns[] = {
+      "*.LOG", "*.PAR", "*.NOT", "*.SET", "*.FIL", "*.RES", "*.ADI", "*.CBR", "*.FRQ", "*.QSL", "*.USR",
+      "*.BAK", "*.BK?", "*.$$$", "CALL_ZKV.DAT", "ZKVCTY.DAT", "ZKVCTY.NEW", "ZKVCLOCK.DAT", "CTY.DAT", "MASTER.SCP",
+      folder_lock_file_name,
+  };
+  for (std::string_view pattern : patterns)
+    if (MatchesPattern(name, pattern)) return true;
+  return false;
+}
+
 bool MatchesPattern(std::string_view name, std::string_view pattern) {
   // Iterative wildcard match with one backtrack point.
   std::size_t n = 0, p = 0, star = std::string_view::npos, mark = 0;

@@ -6,11 +6,18 @@
 
 namespace zk {
 
+// The file that keeps a contest folder to one logger; no other use is made of the name.
+inline constexpr std::string_view folder_lock_file_name = "ZKVLOCK.PID";
+
 // True for a name that can only mean a file in the current folder.
 bool IsPlainFileName(std::string_view name);
 std::string UpperName(std::string_view name);
 bool SameFileName(std::string_view a, std::string_view b);
 // DOS-style pattern with '*' and '?', compared without regard to case.
 bool MatchesPattern(std::string_view name, std::string_view pattern);
+// True for a name the programs use for their own files (contest files,
+// reports, setups, operator and label files, the member and country files,
+// backups and temporary files, the folder lock), in any letter case.
+bool IsProgramFileName(std::string_view name);
 
 }  // namespace zk

@@ -1,8 +1,12 @@
 #include "platform/fake/recording_devices.h"
 
+#include <fcntl.h>
 #include <linux/kd.h>
 #include <linux/ppdev.h>
 #include <sys/ioctl.h>
+
+#include <algorithm>
+#include <cstring>
 
 namespace zk {
 
@@ -33,6 +37,7 @@ int RecordingSysCalls::Open(const char* path, int flags, mode_t) {
   }
   c.fd = next_fd_++;
   open_paths_[c.fd] = path;
+  if (flags & O_TRUNC) written[path].clear();
   calls.push_back(c);
   if (after_open) after_open(*this);
   return c.fd;
@@ -41,12 +46,16 @@ int RecordingSysCalls::Open(const char* path, int flags, mode_t) {
 int RecordingSysCalls::Stat(const char* path, struct stat* out) {
   *out = {};
   auto device = char_devices.find(path);
-  if (device == char_devices.end()) {
-    out->st_mode = S_IFREG | 0644;
-  } else {
+  if (device != char_devices.end()) {
     out->st_mode = S_IFCHR | 0660;
     out->st_rdev = device->second;
+    return 0;
   }
+  const auto type = file_types.find(path);
+  out->st_mode = (type != file_types.end() ? type->second : S_IFREG) | 0644;
+  out->st_nlink = 1;
+  const auto contents = written.find(path);
+  out->st_size = contents != written.end() ? static_cast<off_t>(contents->second.size()) : 0;
   return 0;
 }
 
@@ -101,6 +110,30 @@ ssize_t RecordingSysCalls::Write(int fd, const void* data, size_t size) {
   if (Fails("write")) return -1;
   written[open_paths_[fd]] += c.data;
   return static_cast<ssize_t>(size);
+}
+
+ssize_t RecordingSysCalls::Pread(int fd, void* data, size_t size, off_t offset) {
+  SysCall c;
+  c.name = "pread";
+  c.fd = fd;
+  calls.push_back(c);
+  if (Fails("pread")) return -1;
+  const std::string& contents = written[open_paths_[fd]];
+  if (static_cast<std::size_t>(offset) >= contents.size()) return 0;
+  const std::size_t n = std::min(size, contents.size() - static_cast<std::size_t>(offset));
+  std::memcpy(data, contents.data() + offset, n);
+  return static_cast<ssize_t>(n);
+}
+
+int RecordingSysCalls::Ftruncate(int fd, off_t length) {
+  SysCall c;
+  c.name = "ftruncate";
+  c.fd = fd;
+  c.value = static_cast<long>(length);
+  calls.push_back(c);
+  if (Fails("ftruncate")) return -1;
+  written[open_paths_[fd]].resize(static_cast<std::size_t>(length));
+  return 0;
 }
 
 int RecordingSysCalls::GetAttr(int fd, termios* attributes) {

@@ -65,7 +65,7 @@ class RecordingToneOutput : public ToneOutput {
 
 // One system call as the devices made it.
 struct SysCall {
-  std::string name;     // "open", "close", "ioctl", "write", "tcgetattr", "tcsetattr"
+  std::string name;     // "open", "close", "ioctl", "write", "pread", "ftruncate", "tcgetattr", "tcsetattr"
   int fd = -1;
   std::string path;     // open
   int flags = 0;        // open
@@ -83,9 +83,12 @@ class RecordingSysCalls : public SysCalls {
   int Ioctl(int fd, unsigned long request, void* arg) override;
   int IoctlValue(int fd, unsigned long request, unsigned long value) override;
   ssize_t Write(int fd, const void* data, size_t size) override;
+  ssize_t Pread(int fd, void* data, size_t size, off_t offset) override;
+  int Ftruncate(int fd, off_t length) override;
   int GetAttr(int fd, termios* attributes) override;
   int SetAttr(int fd, const termios* attributes) override;
-  // From the device table; any other path is a plain file.
+  // From the device table; any other path is a plain file (of the type in
+  // file_types, when given) holding what written has for it.
   int Stat(const char* path, struct stat* out) override;
   // What Stat says of the path the descriptor was opened with.
   int Fstat(int fd, struct stat* out) override;
@@ -101,8 +104,10 @@ class RecordingSysCalls : public SysCalls {
   std::map<std::string, dev_t> char_devices;
   std::vector<dev_t> console_devices;
   std::function<void(RecordingSysCalls&)> after_open;
-  // Everything written per path, for file-like devices.
+  // The contents per path of file-like devices: what a test put there, then
+  // everything written (an open with O_TRUNC empties it).
   std::map<std::string, std::string> written;
+  std::map<std::string, mode_t> file_types;
 
  private:
   bool Fails(const std::string& name, unsigned long request = 0);

@@ -1,6 +1,7 @@
 #include "platform/linux/keying_practice.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -36,12 +37,42 @@ std::size_t FormatPracticeLine(std::int64_t us, bool down, PracticeLine& out) {
   return length;
 }
 
+namespace {
+
+// Why the open file may not become the practice file; empty when it may.
+std::string Refusal(SysCalls& calls, int fd) {
+  struct stat st {};
+  if (calls.Fstat(fd, &st) != 0) return std::string("cannot read the file (") + std::strerror(errno) + ")";
+  if (!S_ISREG(st.st_mode)) return "not a regular file, not used as the practice keying file";
+  if (st.st_size == 0) return "";
+  std::string start(practice_file_first_line.size(), '\0');
+  const ssize_t n = calls.Pread(fd, start.data(), start.size(), 0);
+  if (n != static_cast<ssize_t>(start.size()) || start != practice_file_first_line)
+    return "not a practice keying file, left as it is";
+  return "";
+}
+
+}  // namespace
+
 std::unique_ptr<PracticeKeyingDevice> PracticeKeyingDevice::Open(SysCalls& calls, const std::string& file_name,
                                                                  KeyLine line, std::int64_t start_ns,
                                                                  std::string& error) {
-  const int fd = calls.Open(file_name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // Never through a link, never waiting on a FIFO; emptied only once it is
+  // known to be a practice file of an earlier run.
+  const int fd =
+      calls.Open(file_name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
   if (fd < 0) {
     error = file_name + ": cannot create the practice keying file (" + std::strerror(errno) + ")";
+    return nullptr;
+  }
+  std::string refusal = Refusal(calls, fd);
+  if (refusal.empty() && (calls.Ftruncate(fd, 0) != 0 ||
+                          calls.Write(fd, practice_file_first_line.data(), practice_file_first_line.size()) !=
+                              static_cast<ssize_t>(practice_file_first_line.size())))
+    refusal = std::string("cannot write the practice keying file (") + std::strerror(errno) + ")";
+  if (!refusal.empty()) {
+    calls.Close(fd);
+    error = file_name + ": " + refusal;
     return nullptr;
   }
   return std::unique_ptr<PracticeKeyingDevice>(new PracticeKeyingDevice(calls, file_name, fd, line, start_ns));

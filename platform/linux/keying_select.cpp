@@ -17,6 +17,10 @@ std::unique_ptr<KeyingDevice> OpenKeyingDevice(const std::string& setting, KeyLi
       error = "practice file \"" + file + "\" must be a file name in the current folder";
       return nullptr;
     }
+    if (IsProgramFileName(file)) {
+      error = "practice file \"" + file + "\" is a file of the programs, never used for practice";
+      return nullptr;
+    }
     return PracticeKeyingDevice::Open(calls, NameForWriting(file), line, start_ns, error);
   }
   if (line == KeyLine::dtr) return SerialKeyingDevice::Open(calls, setting, error);

@@ -16,6 +16,8 @@ class RealCalls : public SysCalls {
   int Ioctl(int fd, unsigned long request, void* arg) override { return ::ioctl(fd, request, arg); }
   int IoctlValue(int fd, unsigned long request, unsigned long value) override { return ::ioctl(fd, request, value); }
   ssize_t Write(int fd, const void* data, size_t size) override { return ::write(fd, data, size); }
+  ssize_t Pread(int fd, void* data, size_t size, off_t offset) override { return ::pread(fd, data, size, offset); }
+  int Ftruncate(int fd, off_t length) override { return ::ftruncate(fd, length); }
   int GetAttr(int fd, termios* attributes) override { return ::tcgetattr(fd, attributes); }
   int SetAttr(int fd, const termios* attributes) override { return ::tcsetattr(fd, TCSANOW, attributes); }
   int Stat(const char* path, struct stat* out) override { return ::stat(path, out); }

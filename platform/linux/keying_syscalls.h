@@ -18,6 +18,8 @@ class SysCalls {
   virtual int Ioctl(int fd, unsigned long request, void* arg) = 0;
   virtual int IoctlValue(int fd, unsigned long request, unsigned long value) = 0;
   virtual ssize_t Write(int fd, const void* data, size_t size) = 0;
+  virtual ssize_t Pread(int fd, void* data, size_t size, off_t offset) = 0;
+  virtual int Ftruncate(int fd, off_t length) = 0;
   virtual int GetAttr(int fd, termios* attributes) = 0;
   virtual int SetAttr(int fd, const termios* attributes) = 0;
   virtual int Stat(const char* path, struct stat* out) = 0;

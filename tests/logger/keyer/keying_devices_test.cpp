@@ -7,6 +7,7 @@
 #include <sys/sysmacros.h>
 
 #include <cstring>
+#include <optional>
 
 #include "platform/fake/recording_devices.h"
 #include "platform/linux/keying_parport.h"
@@ -206,17 +207,17 @@ TEST(PracticeDevice, WritesEachKeyChangeWithItsTime) {
   std::string error;
   auto device = PracticeKeyingDevice::Open(calls, "PRACTICE.TXT", KeyLine::dtr, 1000000000, error);
   ASSERT_TRUE(device) << error;
-  EXPECT_EQ(calls.calls[0].flags & (O_CREAT | O_TRUNC), O_CREAT | O_TRUNC);
   device->Apply(0x00, 1000000000);
   device->Apply(0x01, 1049930000);
   device->Apply(0x03, 1060000000);  // RTS is no key change
   device->Apply(0x02, 1099860000);
-  EXPECT_EQ(calls.written["PRACTICE.TXT"], "0.000000 UP\n0.049930 DOWN\n0.099860 UP\n");
+  const std::string first(practice_file_first_line);
+  EXPECT_EQ(calls.written["PRACTICE.TXT"], first + "0.000000 UP\n0.049930 DOWN\n0.099860 UP\n");
 
   auto lpt = PracticeKeyingDevice::Open(calls, "LPT.TXT", KeyLine::select_in, 0, error);
   lpt->Apply(0x0C, 0);
   lpt->Apply(0x04, 2000000);
-  EXPECT_EQ(calls.written["LPT.TXT"], "0.000000 UP\n0.002000 DOWN\n");
+  EXPECT_EQ(calls.written["LPT.TXT"], first + "0.000000 UP\n0.002000 DOWN\n");
 
   calls.fail_name["write"] = ENOSPC;
   EXPECT_FALSE(lpt->Apply(0x0C, 3000000));
@@ -230,19 +231,64 @@ TEST(PracticeDevice, AFatalEndWritesTheKeyUpOnceWhileTheKeyIsDown) {
   ASSERT_TRUE(device) << error;
   device->Apply(0x00, 1000);
   RunSafetyActions();  // key up: nothing to add
-  EXPECT_EQ(calls.written["PRACTICE.TXT"], "0.000001 UP\n");
+  const std::string first(practice_file_first_line);
+  EXPECT_EQ(calls.written["PRACTICE.TXT"], first + "0.000001 UP\n");
   device->Apply(0x01, 2000000);
   RunSafetyActions();
   RunSafetyActions();  // a crash handler and then an exit hook: one line only
   const std::string& text = calls.written["PRACTICE.TXT"];
-  ASSERT_EQ(text.rfind("0.000001 UP\n0.002000 DOWN\n", 0), 0u) << text;
-  const std::string last = text.substr(std::string("0.000001 UP\n0.002000 DOWN\n").size());
+  ASSERT_EQ(text.rfind(first + "0.000001 UP\n0.002000 DOWN\n", 0), 0u) << text;
+  const std::string last = text.substr((first + "0.000001 UP\n0.002000 DOWN\n").size());
   EXPECT_TRUE(last.size() > 4 && last.ends_with(" UP\n") && last.find('\n') == last.size() - 1) << text;
   // The orderly release that follows adds no second key-up; keying goes on after it.
   const std::string after_fatal = text;  // a copy: the map entry grows
   device->Apply(0x00, 3000000);
   device->Apply(0x01, 4000000);
   EXPECT_EQ(calls.written["PRACTICE.TXT"], after_fatal + "0.004000 DOWN\n");
+}
+
+TEST(PracticeDevice, OnlyAPracticeFileOfAnEarlierRunIsReplaced) {
+  const std::string first(practice_file_first_line);
+  const struct Case {
+    const char* what;
+    std::optional<std::string> contents;  // none: no such file yet
+    mode_t type;
+    const char* refusal;  // nullptr: used
+  } cases[] = {
+      {"a new file", std::nullopt, S_IFREG, nullptr},
+      {"an empty file", "", S_IFREG, nullptr},
+      {"an earlier practice file", first + "0.000000 UP\n1.000000 DOWN\n", S_IFREG, nullptr},
+      {"the member list", "DL1AB         12\r\n", S_IFREG, "not a practice keying file, left as it is"},
+      {"the first line alone, cut short", "# zkv-logger practice", S_IFREG, "not a practice keying file"},
+      {"a FIFO", std::nullopt, S_IFIFO, "not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordingSysCalls calls;
+    const std::string before = c.contents.value_or("");
+    if (c.contents) calls.written["P.TXT"] = before;
+    calls.file_types["P.TXT"] = c.type;
+    std::string error;
+    auto device = PracticeKeyingDevice::Open(calls, "P.TXT", KeyLine::dtr, 0, error);
+    ASSERT_EQ(calls.calls[0].name, "open");
+    EXPECT_EQ(calls.calls[0].flags & (O_TRUNC | O_NOFOLLOW | O_NONBLOCK), O_NOFOLLOW | O_NONBLOCK);
+    if (c.refusal) {
+      EXPECT_FALSE(device);
+      EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+      EXPECT_EQ(error.rfind("P.TXT: ", 0), 0u) << error;
+      EXPECT_EQ(calls.written["P.TXT"], before);  // nothing written, nothing cut
+      EXPECT_EQ(calls.calls.back().name, "close");
+    } else {
+      ASSERT_TRUE(device) << error;
+      EXPECT_EQ(calls.written["P.TXT"], first);
+    }
+  }
+  // A link under the name is never followed: the open fails and says why.
+  RecordingSysCalls calls;
+  calls.fail_name["open"] = ELOOP;
+  std::string error;
+  EXPECT_FALSE(PracticeKeyingDevice::Open(calls, "P.TXT", KeyLine::dtr, 0, error));
+  EXPECT_NE(error.find(std::strerror(ELOOP)), std::string::npos) << error;
 }
 
 TEST(PracticeDevice, LineFormat) {
@@ -273,11 +319,31 @@ TEST(KeyingSelect, SettingsChooseTheDevice) {
   auto parallel = OpenKeyingDevice("/dev/parport1", KeyLine::select_in, 0x0C, calls, 0, error);
   ASSERT_TRUE(parallel);
   EXPECT_EQ(calls.calls.back().request, static_cast<unsigned long>(PPWCONTROL));
+  calls.calls.clear();
   auto practice = OpenKeyingDevice("practice:cw.txt", KeyLine::dtr, 0, calls, 0, error);
   ASSERT_TRUE(practice);
-  EXPECT_EQ(calls.calls.back().path, "CW.TXT");  // new files get upper-case names
+  EXPECT_EQ(calls.calls.front().path, "CW.TXT");  // new files get upper-case names
   EXPECT_FALSE(OpenKeyingDevice("practice:../x", KeyLine::dtr, 0, calls, 0, error));
   EXPECT_NE(error.find("current folder"), std::string::npos);
+}
+
+TEST(KeyingSelect, TheProgramsFilesAreNeverPracticeFiles) {
+  for (const char* name : {"CALL_ZKV.DAT", "test.log", "TEST.PAR", "Test.Not", "DEFAULT.SET", "TEST.FIL", "TEST.RES",
+                           "TEST.ADI", "TEST.QSL", "OP.USR", "TEST.BAK", "TEST.BK3", "TEST.LOG.$$$", "zkvcty.dat",
+                           "ZKVCTY.NEW", "ZKVCLOCK.DAT", "cty.dat", "ZKVLOCK.PID"}) {
+    SCOPED_TRACE(name);
+    RecordingSysCalls calls;
+    std::string error;
+    EXPECT_FALSE(OpenKeyingDevice(std::string("practice:") + name, KeyLine::dtr, 0, calls, 0, error));
+    EXPECT_NE(error.find("is a file of the programs"), std::string::npos) << error;
+    EXPECT_TRUE(calls.calls.empty());
+  }
+  for (const char* name : {"PRACTICE.TXT", "CW.TXT", "LOG", "TEST.LOGS", "CALL_ZKV.TXT"}) {
+    SCOPED_TRACE(name);
+    RecordingSysCalls calls;
+    std::string error;
+    EXPECT_TRUE(OpenKeyingDevice(std::string("practice:") + name, KeyLine::dtr, 0, calls, 0, error)) << error;
+  }
 }
 
 TEST(ConsoleTone, SoundsByDivisorAndBeepsWithATimedTone) {
