@@ -1,6 +1,7 @@
 #pragma once
 // The whole conversion of CTY.DAT into ZKVCTY.NEW: the screen lines and the
 // bytes of the new file, from the input bytes and the input's date.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,8 @@ namespace zk {
 
 constexpr std::string_view cty_input_name = "CTY.DAT";
 constexpr std::string_view cty_output_name = "ZKVCTY.NEW";
+// Today's CTY.DAT holds about 330 kB.
+constexpr std::uint64_t cty_input_max_bytes = 4 * 1024 * 1024;
 constexpr std::string_view cty_title_line = "Conversion of CTY.DAT for Vesterlog";
 
 struct CtyConversion {

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "ctyconv/cty_conversion.h"
+#include "platform/core/exit_codes.h"
 #include "platform/core/fatal.h"
 #include "platform/linux/files.h"
 
@@ -17,12 +18,12 @@ void ShowLines(std::ostream& screen, std::span<const std::string> lines) {
 
 }  // namespace
 
-void RunCtyConversion(std::ostream& screen, const std::optional<std::string>& input_path) {
+int RunCtyConversion(std::ostream& screen, const std::optional<std::string>& input_path) {
   // The title is up before the input is read, so a read failure shows under it.
   screen << cty_title_line << std::endl;
   const std::string input_name = input_path ? *input_path : std::string(cty_input_name);
-  const std::optional<std::string> input =
-      input_path ? ReadPathIfExists(input_name) : ReadFileIfExists(input_name);
+  const std::optional<std::string> input = input_path ? ReadPathIfExists(input_name, cty_input_max_bytes)
+                                                      : ReadFileIfExists(input_name, cty_input_max_bytes);
   DateTime stamp;
   if (input) {
     const std::optional<DateTime> modified =
@@ -35,6 +36,7 @@ void RunCtyConversion(std::ostream& screen, const std::optional<std::string>& in
   ShowLines(screen, std::span(conversion.lines_before_writing).subspan(1));
   if (conversion.output) ReplaceFile(cty_output_name, *conversion.output);
   ShowLines(screen, conversion.lines_after_writing);
+  return conversion.output ? exit_orderly : exit_failure;
 }
 
 }  // namespace zk

@@ -7,6 +7,8 @@
 
 namespace zk {
 
-void RunCtyConversion(std::ostream& screen, const std::optional<std::string>& input_path = std::nullopt);
+// Returns the exit code: orderly when ZKVCTY.NEW was written, a failure when
+// the input is missing or its layout is wrong.
+int RunCtyConversion(std::ostream& screen, const std::optional<std::string>& input_path = std::nullopt);
 
 }  // namespace zk

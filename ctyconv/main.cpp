@@ -16,6 +16,5 @@ int main(int argc, char** argv) {
   const std::optional<std::string> input_path =
       args.operands.empty() ? std::nullopt : std::optional<std::string>(args.operands[0]);
   if (::isatty(STDOUT_FILENO)) std::cout << "\x1b[H\x1b[2J";  // the converter starts on a clear screen
-  RunCtyConversion(std::cout, input_path);
-  return 0;
+  return RunCtyConversion(std::cout, input_path);
 }

@@ -1,6 +1,8 @@
-// A .LOG file loaded by the label printer, in a scratch folder: a file of no
-// whole records may only be refused through FatalError; every record loaded
-// is shown in the contact list, searched, and laid out as a label.
+// A .LOG file loaded by the label printer, in a scratch folder: every whole
+// record is loaded (a part record at the end is not), shown in the contact
+// list, searched, and laid out as a label.
+#include <algorithm>
+
 #include "fuzz/fuzz_support.h"
 #include "fuzz/labels_rig.h"
 #include "labels/contact_list.h"
@@ -21,13 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   fuzz::LabelsRig rig;
   LabelState& state = rig.state;
-  try {
-    LoadLog(state, rig.screen, "FUZZ.LOG");
-  } catch (const FatalErrorThrown&) {
-    fuzz::Require(size % qso_record_size != 0, "only a log of no whole records is refused");
-    return 0;
-  }
-  fuzz::Require(state.contact_count == static_cast<int>(size / qso_record_size), "every record is loaded");
+  LoadLog(state, rig.screen, "FUZZ.LOG");
+  fuzz::Require(state.contact_count == static_cast<int>(std::min<std::size_t>(size / qso_record_size, max_label_contacts)),
+                "every whole record is loaded");
   for (int k = 1; k <= state.contact_count; ++k) {
     const QsoBytes b = state.Contact(k).Encode();
     fuzz::Require(bytes.substr(static_cast<std::size_t>(k - 1) * qso_record_size, qso_record_size) ==

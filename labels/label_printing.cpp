@@ -71,7 +71,7 @@ void PrintPrompt(LabelState& state, LabelIo& io) {
       io.beep(200, 100);
       ++attempt;
     } while (state.printer_error && attempt <= printer_checks);
-    if (state.printer_error) EndOnClearedScreen(screen, {"Program terminated - printer error !"});
+    if (state.printer_error) EndOnClearedScreen(screen, exit_failure, {"Program terminated - printer error !"});
   }
   PrintLabel(state, io);
 }

@@ -1,11 +1,8 @@
 #include "labels/log_choice.h"
 
-#include <cerrno>
-
 #include "common/text_utils.h"
 #include "common/widgets.h"
 #include "labels/program_end.h"
-#include "platform/core/fatal.h"
 #include "platform/core/file_names.h"
 #include "platform/linux/files.h"
 
@@ -24,7 +21,7 @@ void ScanNames(NameTable& table, std::string_view ext) {
 void ChooseLog(LabelState& state, LabelIo& io) {
   CellScreen& screen = io.Screen();
   const int last = state.log_files.last;
-  if (last < 0) FatalStop(screen, "No log file exists.");
+  if (last < 0) FatalStop(screen, exit_failure, "No log file exists.");
   screen.SetTextBackground(0);
   io.popups.OpenPopup(54, 2, 78, last + 4, " LOG FILE ", 14, 12);
   screen.ClearWindow();
@@ -39,7 +36,7 @@ void ChooseLog(LabelState& state, LabelIo& io) {
   state.last_log_choice = choice;
   if (choice == 255) {
     io.popups.ClosePopup();
-    FatalStop(screen, "No log file selected.");
+    FatalStop(screen, exit_orderly, "No log file selected.");  // the operator's choice
   }
   const std::string base = state.log_files.names[std::min<int>(choice, last)].str();
   state.qsl_file_name = base + ".QSL";
@@ -51,10 +48,9 @@ void ChooseLog(LabelState& state, LabelIo& io) {
 
 void LoadLog(LabelState& state, CellScreen& screen, std::string_view name) {
   name = name.substr(0, 12);
-  const auto bytes = ReadFileIfExists(name);
-  if (!bytes) FatalStop(screen, "File not found");
-  if (bytes->size() % qso_record_size != 0)
-    FatalError(EIO, "log file " + std::string(name) + " does not hold whole 63-byte records");
+  // Only whole records count: the logger may be writing the next one just now.
+  const auto bytes = ReadFileStart(name, static_cast<std::uint64_t>(max_label_contacts) * qso_record_size);
+  if (!bytes) FatalStop(screen, exit_failure, "File not found");
   const std::size_t count = bytes->size() / qso_record_size;
   state.contacts.clear();
   state.contacts.reserve(count);

@@ -14,7 +14,10 @@ void ScanNames(NameTable& table, std::string_view ext);
 // The log pick list; sets the file names, prepares the .QSL file for the FILE
 // target and loads the log. Ends the program when there is no log to load.
 void ChooseLog(LabelState& state, LabelIo& io);
-// Loads the whole log, however long; ends the program when it is missing.
+// The most contacts a log can number (four digits); a longer file shows its first ones.
+constexpr int max_label_contacts = 9999;
+// Loads the log's whole records, up to the most a log can number; ends the
+// program when it is missing.
 void LoadLog(LabelState& state, CellScreen& screen, std::string_view name);
 void FreeLog(LabelState& state);
 

@@ -120,7 +120,7 @@ void ConfirmExit(LabelIo& io) {
   const KeyCode key = ReadKeyCode(io.Keys());
   io.popups.ClosePopup();
   if (key == 'Y' || key == 'y' || key == key_enter)
-    EndOnClearedScreen(screen, {" ZEK-QLBL ver " + std::string(labels_version)});
+    EndOnClearedScreen(screen, exit_orderly, {" ZEK-QLBL ver " + std::string(labels_version)});
 }
 
 void RunLabels(LabelState& state, LabelIo& io) {

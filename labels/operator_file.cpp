@@ -70,7 +70,7 @@ std::string OperatorBaseName(std::string_view typed) {
 }
 
 void ReadOperatorFile(LabelState& state) {
-  state.operator_info = ParseOperatorFile(ReadWholeFile(state.operator_file_name.view()));
+  state.operator_info = ParseOperatorFile(ReadWholeFile(state.operator_file_name.view(), small_text_file_max_bytes));
 }
 
 void DrawOperatorBox(LabelState& state, CellScreen& screen) {

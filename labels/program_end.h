@@ -7,19 +7,20 @@
 #include <string_view>
 
 #include "labels/label_state.h"
+#include "platform/core/exit_codes.h"
 
 namespace zk {
 
 struct LabelsEnd {
-  int exit_code = 0;
+  int exit_code = exit_orderly;
   std::string closing_text;  // the lines written on the cleared screen, each ended by "\n"
 };
 
 // Whole screen as window, start-up attribute, cleared; then each line with a
-// line end; then the program ends with exit code 0.
-[[noreturn]] void EndOnClearedScreen(CellScreen& screen, std::initializer_list<std::string_view> lines);
+// line end; then the program ends with the exit code.
+[[noreturn]] void EndOnClearedScreen(CellScreen& screen, int exit_code, std::initializer_list<std::string_view> lines);
 
 // Stops the program with a message and the version line.
-[[noreturn]] void FatalStop(CellScreen& screen, std::string_view message);
+[[noreturn]] void FatalStop(CellScreen& screen, int exit_code, std::string_view message);
 
 }  // namespace zk

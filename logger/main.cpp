@@ -16,6 +16,7 @@
 #include "logger/contest/startup.h"
 #include "logger/keyer/keyer_runtime.h"
 #include "logger/rig/rig_session.h"
+#include "platform/core/exit_codes.h"
 #include "platform/linux/files.h"
 #include "platform/linux/line_connection.h"
 #include "platform/linux/system_clock.h"
@@ -62,11 +63,11 @@ int main(int argc, char** argv) {
   const CommandLine command_line = ParseCommandLine(args.operands);
   if (!command_line.refusal.empty()) {
     std::fprintf(stderr, "%s\n", command_line.refusal.c_str());
-    return 2;
+    return exit_usage;
   }
   if (!FileExists(country_file_name)) {
     std::printf("%s\n", MissingCountryFileText().c_str());
-    return 0;
+    return exit_failure;
   }
 
   CellScreen screen;
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
     RunEntryLoop(state);
   } catch (const ProgramExit& end) {
     terminal.Stop();
-    if (!end.message.empty()) std::fprintf(end.code == 0 ? stdout : stderr, "%s\n", end.message.c_str());
+    if (!end.message.empty()) std::fprintf(end.code == exit_orderly ? stdout : stderr, "%s\n", end.message.c_str());
     return end.code;
   }
 }

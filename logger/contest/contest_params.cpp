@@ -82,7 +82,7 @@ void SetDefaultMessages(ContestParams& p) {
 }
 
 void ReadParamFile(ContestParams& params, std::string_view file_name, const PortTables& ports) {
-  params = ParseParamFile(ReadWholeFile(file_name), file_name);
+  params = ParseParamFile(ReadWholeFile(file_name, small_text_file_max_bytes), file_name);
   params.cw_port_address = CheckedPortAddress(params.cw_port_address, ports);
 }
 

@@ -3,6 +3,7 @@
 #include "common/popups.h"
 #include "logger/contest/logger_state.h"
 #include "logger/rig/frequency_file.h"
+#include "platform/core/exit_codes.h"
 #include "platform/linux/files.h"
 
 namespace zk {
@@ -39,21 +40,23 @@ std::string FreeBackupName(std::string_view contest_name) {
 }
 
 void ReadLogBack(LoggerState& state) {
-  const auto bytes = ReadFileIfExists(state.files.log_name);
+  const std::string& name = state.files.log_name;
+  const auto capacity = static_cast<std::uint64_t>(state.log.log_capacity);
+  // A log of more contacts than the slots is refused by its size, before it is read.
+  if (const auto size = FileSize(name); size && *size / qso_record_size > capacity)
+    throw ProgramExit{exit_failure, name + " holds " + std::to_string(*size / qso_record_size) +
+                                        " contacts, more than the " + std::to_string(capacity) +
+                                        " this logger can keep. Nothing was changed."};
+  const auto bytes = ReadFileIfExists(name, (capacity + 1) * qso_record_size - 1);
   if (!bytes) return;
   const LogImage image = SplitLogBytes(*bytes, state.log.log_capacity);
-  const std::string& name = state.files.log_name;
-  if (image.extra_records > 0)
-    throw ProgramExit{1, name + " holds " + std::to_string(image.records.size() + image.extra_records) +
-                             " contacts, more than the " + std::to_string(state.log.log_capacity) +
-                             " this logger can keep. Nothing was changed."};
   if (image.tail_bytes > 0) {
     const std::string backup = FreeBackupName(state.files.contest_name.view());
     if (backup.empty())
-      throw ProgramExit{1, name + " ends in " + std::to_string(image.tail_bytes) +
-                               " bytes that are no whole contact, and no backup name is free (" +
-                               std::string(state.files.contest_name.view()) +
-                               ".BAK, .BK1-.BK9). Nothing was changed."};
+      throw ProgramExit{exit_failure, name + " ends in " + std::to_string(image.tail_bytes) +
+                                          " bytes that are no whole contact, and no backup name is free (" +
+                                          std::string(state.files.contest_name.view()) +
+                                          ".BAK, .BK1-.BK9). Nothing was changed."};
     ReplaceFile(backup, *bytes);
     ShowErrorBox(state.console, state.popups,
                  name + ": " + std::to_string(image.tail_bytes) + " odd bytes at the end, all kept in " + backup +

@@ -119,7 +119,8 @@ std::string NotebookBytes(const Notebook& notebook) {
 }
 
 void LoadNotebook(Notebook& notebook, std::string_view file_name) {
-  if (const auto bytes = ReadFileIfExists(file_name)) PlaceNotes(notebook, *bytes);
+  // Notes past the notebook's slots are never used.
+  if (const auto bytes = ReadFileStart(file_name, notebook_capacity * note_record_size)) PlaceNotes(notebook, *bytes);
 }
 
 void WriteNotebookFile(const Notebook& notebook, std::string_view file_name) {

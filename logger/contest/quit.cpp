@@ -7,6 +7,7 @@
 #include "logger/contest/logger_state.h"
 #include "logger/keyer/keyer_session.h"
 #include "logger/rules/member_db.h"
+#include "platform/core/exit_codes.h"
 
 namespace zk {
 
@@ -24,7 +25,7 @@ void QuitConfirmed(LoggerState& state) {
   screen.SetTextAttr(0x07);
   screen.ClearWindow();
   if (state.contest_open) SaveContest(state);
-  throw ProgramExit{0, ""};
+  throw ProgramExit{exit_orderly, ""};
 }
 
 void QuitProgram(LoggerState& state) {

@@ -21,6 +21,8 @@
 #include "logger/rules/rules_context.h"
 #include "logger/rules/statistics.h"
 #include "logger/scp/scp_file.h"
+#include "platform/core/exit_codes.h"
+#include "platform/core/fatal.h"
 #include "platform/core/file_names.h"
 #include "platform/linux/files.h"
 
@@ -48,10 +50,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (UpperText(a) == cw_parameter) c.cw_enabled = true;
   if (args.empty()) return c;
   const std::string& first = args[0];
-  std::string name = UpperText(first).substr(0, 8);
+  const std::string name = UpperText(first);
+  // A longer name is never cut: cut, a new year's name would open last year's contest.
   if (first.find('/') != std::string::npos || !IsPlainFileName(name))
-    c.refusal = "Contest name refused, it must name files of the current folder: " + first;
-  c.contest_name = name;
+    c.refusal = "Contest name refused, it must name files of the current folder: " + PrintableText(first);
+  else if (name.size() > max_contest_name_length)
+    c.refusal = "Contest name refused, it is longer than " + std::to_string(max_contest_name_length) +
+                " characters: " + PrintableText(first);
+  c.contest_name = name.substr(0, max_contest_name_length);
   return c;
 }
 
@@ -115,7 +121,7 @@ std::optional<std::string> PromptContestName(LoggerState& state) {
       name.reset();
       break;
     }
-    name = line->substr(0, std::min<std::size_t>(line->size(), 8));
+    name = line->substr(0, std::min(line->size(), max_contest_name_length));
   } while (!PassesNameRule(*name));
   screen.RestoreWindowState(listing);
   state.popups.ClosePopup();
@@ -133,7 +139,7 @@ void SetContestName(LoggerState& state, std::string_view name) {
 
 void StartLogger(LoggerState& state, const CommandLine& command_line, std::uint64_t free_bytes) {
   CellScreen& screen = state.console.screen;
-  if (!command_line.refusal.empty()) throw ProgramExit{2, command_line.refusal};
+  if (!command_line.refusal.empty()) throw ProgramExit{exit_usage, command_line.refusal};
   state.popups.InitPopups();
   // The free user vector of the fast tick is found here on a PC; the keyer's ticker needs none.
   RestoreClockOffset(state.console.clock);
@@ -146,7 +152,7 @@ void StartLogger(LoggerState& state, const CommandLine& command_line, std::uint6
   state.member_capacity = MemberCapacityFor(free_bytes, state.log.log_capacity);
   ResetMults(state.rules.mults, state.log);
 
-  if (!FileExists(country_file_name)) throw ProgramExit{0, MissingCountryFileText()};
+  if (!FileExists(country_file_name)) throw ProgramExit{exit_failure, MissingCountryFileText()};
   LoadCountryFile(state);
   LoadScp(state.scp, std::getenv("ZK_SCP"));
   screen.SetTextAttr(0x07);
@@ -155,11 +161,12 @@ void StartLogger(LoggerState& state, const CommandLine& command_line, std::uint6
   // Leaving the prompt ends the program before any file of a contest is touched.
   const std::optional<std::string> name =
       command_line.contest_name ? command_line.contest_name : PromptContestName(state);
-  if (!name) throw ProgramExit{0, ""};
+  if (!name) throw ProgramExit{exit_orderly, ""};
   SetContestName(state, *name);
   state.cw_enabled = command_line.cw_enabled;
 
-  if (!FileExists(state.files.par_name) && RunNewContestForm(state) == FormResult::escaped) throw ProgramExit{0, ""};
+  if (!FileExists(state.files.par_name) && RunNewContestForm(state) == FormResult::escaped)
+    throw ProgramExit{exit_orderly, ""};
   screen.SetWindow(1, 1, screen_cols, screen_rows);
   screen.SetTextAttr(0x07);
   screen.ClearWindow();

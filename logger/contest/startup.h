@@ -20,6 +20,8 @@ inline constexpr std::string_view country_file_hint_line =
 // Both lines, as the logger ends with them.
 std::string MissingCountryFileText();
 
+constexpr std::size_t max_contest_name_length = 8;
+
 struct CommandLine {
   std::optional<std::string> contest_name;  // parameter 1, upper-cased, at most 8 characters
   bool cw_enabled = false;                  // some parameter is the hidden one

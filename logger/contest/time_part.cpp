@@ -72,7 +72,7 @@ std::optional<std::int64_t> ParseClockOffset(std::string_view text) {
 }
 
 void RestoreClockOffset(Clock& clock) {
-  const auto text = ReadFileIfExists(clock_offset_file_name);
+  const auto text = ReadFileIfExists(clock_offset_file_name, small_text_file_max_bytes);
   if (!text) return;
   if (const auto offset = ParseClockOffset(*text)) clock.SetNow(MsToDateTime(SystemUtcMs() + *offset));
 }

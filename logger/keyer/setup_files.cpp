@@ -97,7 +97,7 @@ std::string ReadPlainLine(Console& console, std::size_t keep) {
 }
 
 void ReadSetupFile(LoggerState& state, const std::string& file_name) {
-  const SetupValues values = LimitedSetup(ParseSetup(ReadWholeFile(file_name), file_name));
+  const SetupValues values = LimitedSetup(ParseSetup(ReadWholeFile(file_name, small_text_file_max_bytes), file_name));
   KeyerState& ks = state.keyer;
   {
     TickGuard guard(ks.tick_lock);

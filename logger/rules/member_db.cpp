@@ -45,7 +45,7 @@ void LoadMemberDb(MemberDb& db, int capacity) {
   db.member_capacity = std::min(capacity, max_member_capacity);
   db.member_found = false;
   db.member_db_changed = false;
-  const std::optional<std::string> text = ReadFileIfExists(member_file_name);
+  const std::optional<std::string> text = ReadFileIfExists(member_file_name, member_file_max_bytes);
   if (!text) {
     ReplaceFile(member_file_name, "");
     return;

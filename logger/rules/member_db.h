@@ -2,6 +2,7 @@
 // The member call database: known club stations with their member numbers,
 // kept in a text file of the current folder, one entry a line (the call
 // padded to 14 characters, then the number).
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,8 @@ namespace zk {
 
 inline constexpr std::string_view member_file_name = "CALL_ZKV.DAT";
 constexpr int max_member_capacity = 5500;
+// 5500 members take 110 kB; the rest leaves room for comment lines.
+constexpr std::uint64_t member_file_max_bytes = 1024 * 1024;
 constexpr std::size_t member_call_width = 14;
 constexpr std::size_t member_line_width = 18;
 

@@ -81,7 +81,7 @@ PrefixResult ResolveCall(const PrefixTable& table, std::string_view call) {
 namespace zk {
 
 void LoadCountryFile(LoggerState& state) {
-  state.prefixes = ParseCountryFile(ReadWholeFile(country_file_name));
+  state.prefixes = ParseCountryFile(ReadWholeFile(country_file_name, country_file_max_bytes));
   CellScreen& screen = state.console.screen;
   screen.Write(std::string(country_file_name) + " -> " + std::to_string(state.prefixes.prefix_count()) +
                " prefixes installed.           ...any key...");

@@ -1,5 +1,7 @@
 #include "platform/core/fatal.h"
 
+#include "platform/core/exit_codes.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -61,14 +63,10 @@ void RunExitHooksAfterCrash() {
   for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) it->run();
 }
 
-std::string FatalLine(int error_number, std::string_view what) {
-  std::string line = "Runtime error " + std::to_string(error_number);
-  if (error_number > 0) line += " (" + std::string(std::strerror(error_number)) + ")";
-  line += ": ";
-  // The text may hold bytes of a file or a name: none may reach the terminal
-  // as a control, so everything but printable ASCII is shown as \xHH.
+std::string PrintableText(std::string_view text) {
+  std::string line;
   constexpr char hex_digits[] = "0123456789ABCDEF";
-  for (const char c : what) {
+  for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte >= 0x20 && byte < 0x7F) {
       line += c;
@@ -81,6 +79,13 @@ std::string FatalLine(int error_number, std::string_view what) {
   return line;
 }
 
+std::string FatalLine(int error_number, std::string_view what) {
+  std::string line = "Runtime error " + std::to_string(error_number);
+  if (error_number > 0) line += " (" + std::string(std::strerror(error_number)) + ")";
+  // The text may hold bytes of a file or a name.
+  return line + ": " + PrintableText(what);
+}
+
 void SetFatalHandler(FatalHandler handler) { Handler() = std::move(handler); }
 
 void FatalError(int error_number, std::string_view what) {
@@ -89,7 +94,7 @@ void FatalError(int error_number, std::string_view what) {
   }
   RunExitHooks();
   std::fprintf(stderr, "%s\n", FatalLine(error_number, what).c_str());
-  std::exit(error_number > 0 && error_number < 256 ? error_number : 1);
+  std::exit(exit_failure);
 }
 
 }  // namespace zk

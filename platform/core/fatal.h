@@ -1,7 +1,7 @@
 #pragma once
 // The one way a program ends on a failed operation: run the exit hooks (key
 // up, sidetone off, ticker stopped, terminal restored), print one line naming
-// the error number and what failed, exit non-zero.
+// the error number and what failed, exit with the failure code.
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -30,5 +30,8 @@ struct FatalErrorThrown : std::runtime_error {
 
 // The line the fatal path prints.
 std::string FatalLine(int error_number, std::string_view what);
+// Text of a file or a name made safe for the terminal: everything but
+// printable ASCII is shown as \xHH, so no byte of it acts as a control.
+std::string PrintableText(std::string_view text);
 
 }  // namespace zk

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cerrno>
 #include <csignal>
 #include <ctime>
@@ -18,7 +19,7 @@
 namespace zk {
 namespace {
 
-void Fail(std::string_view what, std::string_view name) {
+[[noreturn]] void Fail(std::string_view what, std::string_view name) {
   const int err = errno ? errno : EIO;
   FatalError(err, std::string(what) + " " + std::string(name));
 }
@@ -96,19 +97,95 @@ void CheckPlain(std::string_view name) {
   }
 }
 
-// The whole file at the path; any failure, a missing file included, is fatal.
-std::string ReadWholePath(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+[[noreturn]] void CloseAndFail(int fd, std::string_view what, std::string_view name) {
+  const int err = errno;
+  ::close(fd);
+  errno = err;
+  Fail(what, name);
+}
+
+[[noreturn]] void FailNotRegular(std::string_view path) {
+  errno = EINVAL;
+  Fail("not a regular file:", path);
+}
+
+// Opens a regular file, and nothing else, without waiting. A device under a
+// file's name is refused before it is opened (opening a serial port raises
+// its lines); the check after the open covers a name changed meanwhile, and
+// a FIFO opened without blocking returns at once.
+int OpenRegularFile(const std::string& path, int flags) {
+  struct stat before {};
+  if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) FailNotRegular(path);
+  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
   if (fd < 0) Fail("cannot open", path);
-  std::string data;
-  if (!ReadUpTo(fd, std::string::npos, data)) {
-    const int err = errno;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) CloseAndFail(fd, "cannot open", path);
+  if (!S_ISREG(st.st_mode)) {
     ::close(fd);
-    errno = err;
-    Fail("cannot read", path);
+    FailNotRegular(path);
+  }
+  if (::fcntl(fd, F_SETFL, flags & O_APPEND) != 0) CloseAndFail(fd, "cannot open", path);
+  return fd;
+}
+
+// Reads up to max_bytes + 1 bytes, so that a file that is too big shows.
+std::string ReadAtMost(int fd, std::uint64_t max_bytes, const std::string& path) {
+  std::string data;
+  char buf[65536];
+  while (data.size() <= max_bytes) {
+    const std::uint64_t want = std::min<std::uint64_t>(sizeof buf, max_bytes + 1 - data.size());
+    const ssize_t n = ::read(fd, buf, static_cast<std::size_t>(want));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) CloseAndFail(fd, "cannot read", path);
+    if (n == 0) break;
+    data.append(buf, static_cast<std::size_t>(n));
   }
   ::close(fd);
   return data;
+}
+
+[[noreturn]] void FailTooBig(std::string_view name, std::uint64_t max_bytes) {
+  errno = EFBIG;
+  Fail("cannot read", std::string(name) + ": more than the " + std::to_string(max_bytes) + " bytes it may hold");
+}
+
+// The whole file at the path, of at most max_bytes; any failure, a missing
+// file included, is fatal. A huge (or sparse) file is refused by its size,
+// before anything is read.
+std::string ReadWholePath(const std::string& path, std::uint64_t max_bytes) {
+  const int fd = OpenRegularFile(path, O_RDONLY);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) CloseAndFail(fd, "cannot read", path);
+  if (static_cast<std::uint64_t>(st.st_size) > max_bytes) {
+    ::close(fd);
+    FailTooBig(path, max_bytes);
+  }
+  std::string data = ReadAtMost(fd, max_bytes, path);
+  if (data.size() > max_bytes) FailTooBig(path, max_bytes);  // it grew while being read
+  return data;
+}
+
+// Follows symbolic links to the file they lead to (which need not exist yet).
+std::string LinkTarget(std::string path) {
+  constexpr int max_links = 40;
+  for (int i = 0; i < max_links; ++i) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string link(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+    if (n < 0) Fail("cannot read the link", path);
+    link.resize(static_cast<std::size_t>(n));
+    const std::size_t slash = path.rfind('/');
+    path = (link.starts_with('/') || slash == std::string::npos) ? link : path.substr(0, slash + 1) + link;
+  }
+  errno = ELOOP;
+  Fail("cannot follow the link", path);
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 }  // namespace
@@ -171,35 +248,45 @@ std::optional<DateTime> PathModificationDate(std::string_view path) {
   return d;
 }
 
-std::optional<std::string> ReadFileIfExists(std::string_view name) {
+std::optional<std::uint64_t> FileSize(std::string_view name) {
   auto found = FindFile(name);
   if (!found) return std::nullopt;
-  return ReadWholePath(*found);
+  struct stat st {};
+  if (::stat(found->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return static_cast<std::uint64_t>(st.st_size);
 }
 
-std::optional<std::string> ReadPathIfExists(std::string_view path) {
+std::optional<std::string> ReadFileIfExists(std::string_view name, std::uint64_t max_bytes) {
+  auto found = FindFile(name);
+  if (!found) return std::nullopt;
+  return ReadWholePath(*found, max_bytes);
+}
+
+std::optional<std::string> ReadPathIfExists(std::string_view path, std::uint64_t max_bytes) {
   const std::string p(path);
   struct stat st {};
   if (::stat(p.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return std::nullopt;
-  return ReadWholePath(p);
+  return ReadWholePath(p, max_bytes);
 }
 
 std::optional<std::string> ReadOptionalFile(std::string_view name, std::size_t max_bytes) {
   auto found = FindFile(name);
   if (!found) return std::nullopt;
+  // Only a plain file: a fifo or a device of that name would never end, and a
+  // device is not even opened.
+  struct stat st {};
+  if (::stat(found->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   const int fd = ::open(found->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return std::nullopt;
-  struct stat st {};
   std::string data;
-  // Only a plain file: a fifo or a device of that name would never end.
   const bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ReadUpTo(fd, max_bytes, data);
   ::close(fd);
   if (!read) return std::nullopt;
   return data;
 }
 
-std::string ReadWholeFile(std::string_view name) {
-  auto data = ReadFileIfExists(name);
+std::string ReadWholeFile(std::string_view name, std::uint64_t max_bytes) {
+  auto data = ReadFileIfExists(name, max_bytes);
   if (!data) {
     errno = ENOENT;
     Fail("cannot open", name);
@@ -209,38 +296,10 @@ std::string ReadWholeFile(std::string_view name) {
 
 std::optional<FileHead> ReadFileHead(std::string_view path, std::size_t max_bytes) {
   const std::string name(path);
-  // Without blocking, so that a FIFO cannot hold the program in open().
-  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) return std::nullopt;
-  if (fd < 0) Fail("cannot open", name);
   struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    const int err = errno;
-    ::close(fd);
-    errno = err;
-    Fail("cannot check", name);
-  }
-  if (!S_ISREG(st.st_mode)) {
-    ::close(fd);
-    errno = EINVAL;
-    Fail("not a regular file:", name);
-  }
+  if (::stat(name.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return std::nullopt;
   FileHead head;
-  char buf[65536];
-  while (head.bytes.size() <= max_bytes) {
-    const std::size_t want = std::min(sizeof buf, max_bytes + 1 - head.bytes.size());
-    const ssize_t n = ::read(fd, buf, want);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      errno = err;
-      Fail("cannot read", name);
-    }
-    if (n == 0) break;
-    head.bytes.append(buf, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
+  head.bytes = ReadAtMost(OpenRegularFile(name, O_RDONLY), max_bytes, name);
   if (head.bytes.size() > max_bytes) {
     head.bytes.resize(max_bytes);
     head.cut = true;
@@ -248,12 +307,25 @@ std::optional<FileHead> ReadFileHead(std::string_view path, std::size_t max_byte
   return head;
 }
 
+std::optional<std::string> ReadFileStart(std::string_view name, std::uint64_t max_bytes) {
+  auto found = FindFile(name);
+  if (!found) return std::nullopt;
+  std::optional<FileHead> head = ReadFileHead(*found, static_cast<std::size_t>(max_bytes));
+  if (!head) return std::nullopt;
+  return std::move(head->bytes);
+}
+
 void ReplaceFile(std::string_view name, std::string_view bytes) {
   CheckPlain(name);
   FailWritesBeyondSizeLimit();
-  const std::string target = NameForWriting(name);
+  const std::string target = LinkTarget(NameForWriting(name));
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) FailNotRegular(target);
+  // A leftover temporary name is removed, and the new one must be made
+  // afresh: a link planted under that name is never written through.
   const std::string temp = target + ".$$$";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (::lstat(temp.c_str(), &st) == 0 && ::unlink(temp.c_str()) != 0) Fail("cannot remove", temp);
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
   if (fd < 0) Fail("cannot create", temp);
   // A failed write removes the temporary file before the program ends; the old file stays.
   std::size_t done = 0;
@@ -276,7 +348,7 @@ void ReplaceFile(std::string_view name, std::string_view bytes) {
     errno = err;
     Fail("cannot rename", target);
   }
-  const int dir = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int dir = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);
@@ -287,8 +359,7 @@ void WriteAt(std::string_view name, std::uint64_t offset, std::string_view bytes
   CheckPlain(name);
   FailWritesBeyondSizeLimit();
   const std::string target = NameForWriting(name);
-  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) Fail("cannot open", target);
+  const int fd = OpenRegularFile(target, O_WRONLY | O_CREAT);
   struct stat st {};
   if (::fstat(fd, &st) != 0 || ::lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0) {
     const int err = errno;
@@ -316,8 +387,7 @@ void AppendToFile(std::string_view name, std::string_view bytes) {
   CheckPlain(name);
   FailWritesBeyondSizeLimit();
   const std::string target = NameForWriting(name);
-  const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-  if (fd < 0) Fail("cannot open", target);
+  const int fd = OpenRegularFile(target, O_WRONLY | O_CREAT | O_APPEND);
   WriteAll(fd, bytes, target);
   SyncAndClose(fd, target);
 }

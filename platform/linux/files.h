@@ -1,6 +1,8 @@
 #pragma once
 // Files in the current folder. Every operation is checked: a failure ends the
-// program through FatalError, naming the error number and the file.
+// program through FatalError, naming the error number and the file. Every
+// file is opened without waiting (a FIFO or a device named like one of the
+// programs' files never blocks) and used only when it is a regular file.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,14 +24,24 @@ std::vector<std::string> ListFiles(std::string_view pattern);
 std::uint64_t FreeSpace();
 std::optional<DateTime> ModificationDate(std::string_view name);
 
-// Whole-file read; nullopt when the file does not exist; any other failure is fatal.
-std::optional<std::string> ReadFileIfExists(std::string_view name);
+// The most that is read of a small text file (parameters, setups, the
+// operator file, the clock correction): far more than any of them can use.
+inline constexpr std::uint64_t small_text_file_max_bytes = 64 * 1024;
+
+// Size in bytes of an existing regular file.
+std::optional<std::uint64_t> FileSize(std::string_view name);
+
+// Whole-file read of a file of at most max_bytes; nullopt when the file does
+// not exist; a bigger file, or any other failure, is fatal.
+std::optional<std::string> ReadFileIfExists(std::string_view name, std::uint64_t max_bytes);
 // The same for a file named by a path, taken as it is (letter case included),
 // such as an input named on the command line.
-std::optional<std::string> ReadPathIfExists(std::string_view path);
+std::optional<std::string> ReadPathIfExists(std::string_view path, std::uint64_t max_bytes);
 std::optional<DateTime> PathModificationDate(std::string_view path);
 // Whole-file read of a file that must exist.
-std::string ReadWholeFile(std::string_view name);
+std::string ReadWholeFile(std::string_view name, std::uint64_t max_bytes);
+// The first max_bytes of a file (all of a smaller one); nullopt when it does not exist.
+std::optional<std::string> ReadFileStart(std::string_view name, std::uint64_t max_bytes);
 // The first max_bytes of a file whose loss is no error (a companion that only
 // adds to another): nullopt when it is missing or cannot be read.
 std::optional<std::string> ReadOptionalFile(std::string_view name, std::size_t max_bytes);
@@ -44,8 +56,10 @@ struct FileHead {
 };
 std::optional<FileHead> ReadFileHead(std::string_view path, std::size_t max_bytes);
 
-// Replaces the whole file: a temporary file in the same folder is written,
+// Replaces the whole file: a temporary file NAME.$$$ beside it is written,
 // flushed and renamed over the old one, so a failure never leaves a half file.
+// A name that is a symbolic link is saved into the file the link leads to, in
+// that file's folder; the link stays as it is.
 void ReplaceFile(std::string_view name, std::string_view bytes);
 // Writes bytes at an offset of a file (created when missing) and flushes it to disk.
 void WriteAt(std::string_view name, std::uint64_t offset, std::string_view bytes);

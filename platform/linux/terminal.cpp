@@ -105,6 +105,16 @@ const char* StringCapability(const char* name) {
   return (value == nullptr || value == reinterpret_cast<char*>(-1)) ? nullptr : value;
 }
 
+// Looked up before curses starts, so that nothing is sent to such a terminal.
+// An unknown type answers false here and is refused when curses starts.
+bool KnownTerminalWithoutCursorAddress() {
+  int error = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return false;
+  const bool without = StringCapability("cup") == nullptr;
+  del_curterm(cur_term);
+  return without;
+}
+
 bool TermStartsWith(const char* prefix) {
   const char* term = std::getenv("TERM");
   return term != nullptr && std::strncmp(term, prefix, std::strlen(prefix)) == 0;
@@ -135,12 +145,13 @@ void Terminal::Start() {
   UseUtf8CharacterType();
   // Before curses starts, so that it keeps its hands off these signals.
   InstallTerminalSignals();
+  const char* term = std::getenv("TERM");
+  const std::string term_text = std::string("terminal type ") + (term ? term : "(none)");
+  // Without cursor addressing the screen would stay blank while keys still log contacts.
+  if (KnownTerminalWithoutCursorAddress()) FatalError(ENOTTY, term_text + " cannot place the cursor");
   tcgetattr(STDIN_FILENO, &shell_modes);
   SCREEN* s = newterm(nullptr, stdout, stdin);
-  if (s == nullptr) {
-    const char* term = std::getenv("TERM");
-    FatalError(ENOTTY, std::string("terminal type ") + (term ? term : "(none)"));
-  }
+  if (s == nullptr) FatalError(ENOTTY, term_text);
   curses_screen_ = s;
   set_term(s);
   raw();  // no signals, no flow control: Ctrl-C, Ctrl-S and Ctrl-Q arrive as keys

@@ -191,7 +191,7 @@ E2E_TERM="vt$bad" e2e_start sh -c 'while [ ! -e "$0" ]; do sleep 0.05; done; exe
   "$error_bytes" "$BUILD_DIR/zkv-logger" TEST
 e2e_tmux pipe-pane -o -t "$E2E_TARGET" "cat >>'$error_bytes'"
 code=$(e2e_wait_exit)
-[ "$code" -ne 0 ] || e2e_fail "an unknown terminal type ended with exit code 0"
+e2e_expect_eq "$code" 1 "exit code of an unknown terminal type"
 # The report is longer than a row: look for it in the rows joined.
 for ((i = 0; i < 100; i++)); do
   e2e_screen | tr -d '\n' | grep -qF 'terminal type vt\x1B]0;\x07\x9B\x0D\x1B[2J' && break

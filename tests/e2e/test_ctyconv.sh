@@ -58,7 +58,7 @@ cmp -s "$dir/ZKVCTY.NEW" "$data/testland_zkvcty.new" || fail "testland: ZKVCTY.N
 expect_files testland "ZKVCTY.DAT ZKVCTY.NEW cty.dat "
 
 run_in missing true
-expect_rc missing 0
+expect_rc missing 1
 expect_screen missing "Conversion of CTY.DAT for Vesterlog" "CTY.DAT missing!" "Program aborted..."
 expect_files missing ""
 
@@ -67,26 +67,41 @@ prepare_bad_layout() {
   printf '    TL/P; \r\n' >>CTY.DAT
 }
 run_in bad_layout prepare_bad_layout
-expect_rc bad_layout 0
+expect_rc bad_layout 1
 expect_screen bad_layout "Conversion of CTY.DAT for Vesterlog" "Format of CTY.DAT unknown." \
   "First error indicated at line nr 3" "Programu aborted..."
 expect_files bad_layout "CTY.DAT "
 
 run_in binary cp "$program" CTY.DAT
-expect_rc binary 0
+expect_rc binary 1
 expect_screen binary "Conversion of CTY.DAT for Vesterlog" "Format of CTY.DAT unknown." \
   "First error indicated at line nr 1" "Programu aborted..."
 expect_files binary "CTY.DAT "
 
 run_in one_long_line sh -c "head -c 10000 /dev/zero | tr '\\0' A >CTY.DAT"
-expect_rc one_long_line 0
+expect_rc one_long_line 1
 grep -q -x "First error indicated at line nr 1" "$dir/out" || fail "one_long_line: no layout error at line 1"
 
+# Input that is no usable file: the run-time error report names it, exit code 1,
+# nothing written, and a FIFO does not keep the program waiting.
 run_in directory mkdir CTY.DAT
-[ "$(cat "$dir/rc")" != 0 ] || fail "directory: a read failure ended with exit code 0"
-grep -q "Runtime error" "$dir/err" || fail "directory: no run-time error report, stderr was: $(cat "$dir/err")"
+expect_rc directory 1
+grep -q "Runtime error 22 (Invalid argument): not a regular file: CTY.DAT" "$dir/err" ||
+  fail "directory: no run-time error report, stderr was: $(cat "$dir/err")"
 expect_screen directory "Conversion of CTY.DAT for Vesterlog"
 expect_files directory "CTY.DAT "
+
+run_in fifo mkfifo CTY.DAT
+expect_rc fifo 1
+grep -q "Runtime error 22 (Invalid argument): not a regular file: CTY.DAT" "$dir/err" ||
+  fail "fifo: no run-time error report, stderr was: $(cat "$dir/err")"
+expect_files fifo "CTY.DAT "
+
+run_in huge truncate -s 2G CTY.DAT
+expect_rc huge 1
+grep -q "Runtime error 27 (File too large): cannot read CTY.DAT: more than the 4194304 bytes it may hold" "$dir/err" ||
+  fail "huge: no run-time error report, stderr was: $(cat "$dir/err")"
+expect_files huge "CTY.DAT "
 
 debian_cty=/usr/share/hamradio-files/cty.dat
 if [ -f "$debian_cty" ]; then

@@ -22,7 +22,7 @@ e2e_type OK1ZZ
 e2e_keys Space
 e2e_type 5
 e2e_keys Enter
-e2e_expect_eq "$(e2e_wait_exit)" 27 "exit code past the file-size limit"
+e2e_expect_eq "$(e2e_wait_exit)" 1 "exit code past the file-size limit"
 e2e_wait_for "Runtime error 27 (File too large): cannot write TEST.LOG"
 e2e_screen | grep -qF "═" && e2e_fail "the logger's screen is left after the error"
 cmp -s "$E2E_WORK/TEST.LOG" "$E2E_TMP/65.log" || e2e_fail "TEST.LOG is not the 65 contacts it held"
@@ -130,7 +130,7 @@ untouched_files() {  # files never written by the quit
 prepare
 log_learned_contact
 fill_leaving 0
-quit_failing 28 "Runtime error 28 (No space left on device): cannot write TEST.PAR"
+quit_failing 1 "Runtime error 28 (No space left on device): cannot write TEST.PAR"
 same TEST.PAR
 same TEST.LOG TEST.LOG.at_quit
 same CALL_ZKV.DAT
@@ -141,7 +141,7 @@ e2e_pass "full disk at the parameter file: the old files stay, the logged contac
 prepare
 log_learned_contact
 fill_leaving 1
-quit_failing 28 "Runtime error 28 (No space left on device): cannot write TEST.LOG"
+quit_failing 1 "Runtime error 28 (No space left on device): cannot write TEST.LOG"
 par_rewritten
 same TEST.LOG TEST.LOG.at_quit
 same CALL_ZKV.DAT
@@ -152,7 +152,7 @@ e2e_pass "full disk at the whole log: the log as it was, the parameter file whol
 prepare
 log_learned_contact
 fill_leaving 2
-quit_failing 28 "Runtime error 28 (No space left on device): cannot write CALL_ZKV.DAT"
+quit_failing 1 "Runtime error 28 (No space left on device): cannot write CALL_ZKV.DAT"
 par_rewritten
 same TEST.LOG TEST.LOG.at_quit
 same CALL_ZKV.DAT
@@ -178,7 +178,7 @@ mount -o remount,ro "$small"
 e2e_keys M-x
 e2e_wait_for "Are you sure"
 e2e_keys y
-e2e_expect_eq "$(e2e_wait_exit)" 30 "exit code in a read-only folder"
+e2e_expect_eq "$(e2e_wait_exit)" 1 "exit code in a read-only folder"
 e2e_screen | grep -qF "Runtime error 30 (Read-only file system): cannot create TEST.PAR" ||
   e2e_fail "no run-time error line for the read-only folder"
 e2e_screen | grep -qF "═" && e2e_fail "the logger's screen is left after the error"

@@ -59,7 +59,7 @@ e2e_start env ZK_COM1=practice ZK_SIDETONE=none "$BUILD_DIR/zkv-logger" TEST ZYK
 e2e_wait_for "...any key..."
 e2e_keys Enter
 code=$(e2e_wait_exit)
-e2e_expect_eq "$code" 22 "exit code of a bad DEFAULT.SET"
+e2e_expect_eq "$code" 1 "exit code of a bad DEFAULT.SET"
 e2e_wait_for "Runtime error 22 (Invalid argument): DEFAULT.SET line 1 is not a number"
 screen_restored "bad DEFAULT.SET"
 [ ! -e "$practice" ] || e2e_fail "the keying device was opened before the bad DEFAULT.SET ended the start"
@@ -85,7 +85,7 @@ e2e_type DL1AA
 e2e_keys Space
 e2e_type 1
 e2e_keys Enter
-e2e_expect_eq "$(e2e_wait_exit)" 28 "exit code of a full disk while keying"
+e2e_expect_eq "$(e2e_wait_exit)" 1 "exit code of a full disk while keying"
 e2e_wait_for "Runtime error 28 (No space left on device): cannot write TEST.LOG"
 screen_restored "full disk while keying"
 key_up_by_ending "full disk while keying"

@@ -177,7 +177,7 @@ e2e_wait_for " LOAD SETUP "
 e2e_wait_for "B.  BAD"  # AB, BAD, DEFAULT
 e2e_keys b Enter
 code=$(e2e_wait_exit)
-[ "$code" -ne 0 ] || e2e_fail "a bad setup ended with exit code 0"
+e2e_expect_eq "$code" 1 "exit code of a bad setup"
 e2e_wait_for "BAD.SET line 2"
 tail -n1 "$practice" | grep -q ' UP$' || e2e_fail "the key is not up after the bad setup"
 rm -f "$E2E_WORK/BAD.SET"

@@ -3,13 +3,13 @@
 # and printing through LPT1 into a file named in the environment.
 source "$SOURCE_DIR/tests/e2e/lib.sh"
 
-# No .LOG file: the message and the version line on a cleared screen, exit code 0.
+# No .LOG file: the message and the version line on a cleared screen, exit code 1.
 cp "$SOURCE_DIR/tests/data/labels/OP.USR" "$E2E_WORK/"
 e2e_start "$BUILD_DIR/zkv-labels"
 e2e_wait_for "OPERATOR FILE"
 e2e_keys Enter
 code=$(e2e_wait_exit)
-e2e_expect_eq "$code" 0 "exit code without a log"
+e2e_expect_eq "$code" 1 "exit code without a log"
 e2e_expect_eq "$(e2e_row 1)" "No log file exists." "first line"
 e2e_expect_eq "$(e2e_row 2)" "ZEKQLBL ver 1.0" "version line"
 e2e_pass "no log file"
@@ -56,6 +56,6 @@ e2e_type Y
 e2e_wait_for " Printer error - Press  ESC."
 # Each check shows the box until Esc; the keys wait for the next boxes.
 e2e_keys Escape Escape Escape
-e2e_expect_eq "$(e2e_wait_exit)" 0 "exit code after the printer error"
+e2e_expect_eq "$(e2e_wait_exit)" 1 "exit code after the printer error"
 e2e_expect_eq "$(e2e_row 1)" "Program terminated - printer error !" "printer stop"
 e2e_pass "printer error stop"

@@ -84,7 +84,7 @@ for lines in "abc 0" "890 12x"; do
   [ "$1" = 890 ] && line=20
   e2e_wait_for "TEST.PAR line $line is not a number"
   code=$(e2e_wait_exit)
-  [ "$code" -ne 0 ] || e2e_fail "a bad parameter file ended with exit code 0"
+  e2e_expect_eq "$code" 1 "exit code of a bad parameter file"
   cmp -s "$E2E_WORK/TEST.PAR" "$E2E_TMP/par.before" || e2e_fail "TEST.PAR changed"
   cmp -s "$E2E_WORK/TEST.LOG" "$E2E_TMP/log.before" || e2e_fail "TEST.LOG changed"
 done
@@ -114,16 +114,31 @@ e2e_expect_eq "$(byte_at "$log" 61)" 0 "points of a contact of no country"
 e2e_expect_eq "$(byte_at "$log" 54)" 0 "mult length of a contact of no country"
 e2e_pass "an empty or binary country file loads no prefixes; contacts are logged with 0 points"
 
-# ---- a contest name of 20 characters is cut to 8
+# ---- a contest name longer than 8 characters is refused, never cut to the
+# name of last year's contest, and nothing is touched
 cp "$SOURCE_DIR/tests/data/logger/ZKVCTY.DAT" "$E2E_WORK/"
-e2e_start "$BUILD_DIR/zkv-logger" abcdefghijklmnopqrst
+mv "$E2E_WORK/TEST.PAR" "$E2E_WORK/ZEKACW20.PAR"
+mv "$E2E_WORK/TEST.LOG" "$E2E_WORK/ZEKACW20.LOG"
+before=$(cd "$E2E_WORK" && ls -l --time-style=full-iso && md5sum -- *)
+e2e_start "$BUILD_DIR/zkv-logger" ZEKACW2025
+e2e_wait_for "Contest name refused, it is longer than 8 characters: ZEKACW2025"
+e2e_expect_eq "$(e2e_wait_exit)" 2 "exit code of a name too long"
+e2e_expect_eq "$(cd "$E2E_WORK" && ls -l --time-style=full-iso && md5sum -- *)" "$before" "the folder after a name too long"
+mv "$E2E_WORK/ZEKACW20.PAR" "$E2E_WORK/TEST.PAR"
+mv "$E2E_WORK/ZEKACW20.LOG" "$E2E_WORK/TEST.LOG"
+
+# At the prompt the field holds 8 characters: the name typed is the name used.
+e2e_start "$BUILD_DIR/zkv-logger"
 e2e_wait_for "...any key..."
 e2e_keys Enter
-e2e_wait_for "FILE NAME  :  ABCDEFGH.LOG  &  ABCDEFGH.PAR"
+e2e_wait_for "Enter file name (max. 8 char) :"
+e2e_type abcdefghijklmnopqrst
+e2e_keys Enter
+e2e_wait_for "FILE NAME  :  abcdefgh.LOG  &  abcdefgh.PAR"
 e2e_keys Escape
 e2e_expect_eq "$(e2e_wait_exit)" 0 "exit code of Esc in the form"
-[ ! -e "$E2E_WORK/ABCDEFGH.PAR" ] || e2e_fail "Esc in the form wrote a parameter file"
-e2e_pass "a 20-character name names 8-character files"
+[ ! -e "$E2E_WORK/abcdefgh.PAR" ] || e2e_fail "Esc in the form wrote a parameter file"
+e2e_pass "a name longer than 8 characters is refused on the command line with exit code 2, nothing touched"
 
 # ---- a log whose last record is cut short: every byte is kept
 { record 1; record 2; record 3 | head -c 40; } >"$log"
@@ -166,8 +181,7 @@ run_in_small "$BUILD_DIR/zkv-logger" TEST
 e2e_wait_for "...any key..."
 e2e_keys Enter
 e2e_wait_for "Read-only file system"
-code=$(e2e_wait_exit)
-[ "$code" -ne 0 ] || e2e_fail "a read-only folder ended with exit code 0"
+e2e_expect_eq "$(e2e_wait_exit)" 1 "exit code in a read-only folder"
 cmp -s "$small/TEST.LOG" "$E2E_TMP/65.log" || e2e_fail "TEST.LOG changed in a read-only folder"
 e2e_pass "a read-only folder is reported before the entry line"
 
@@ -181,7 +195,7 @@ e2e_type 66
 e2e_keys Enter
 e2e_wait_for "No space left on device"
 code=$(e2e_wait_exit)
-[ "$code" -ne 0 ] || e2e_fail "a full disk ended with exit code 0"
+e2e_expect_eq "$code" 1 "exit code of a full disk"
 e2e_expect_eq "$(head -c 4095 "$small/TEST.LOG" | cmp -s - "$E2E_TMP/65.log" && echo same)" same \
   "the 65 contacts on a full disk"
 e2e_pass "a full disk stops the logger with a message and keeps every logged contact"

@@ -29,7 +29,7 @@ log_contact() {  # call serial: returns once the record is in the file
 
 e2e_start "$BUILD_DIR/zkv-logger" TEST
 e2e_wait_for "File ZKVCTY.DAT missing program aborted..."
-e2e_expect_eq "$(e2e_wait_exit)" 0 "exit code without ZKVCTY.DAT"
+e2e_expect_eq "$(e2e_wait_exit)" 1 "exit code without ZKVCTY.DAT"
 e2e_expect_eq "$(ls -A "$E2E_WORK")" "" "files written without ZKVCTY.DAT"
 e2e_pass "no country file"
 
@@ -38,7 +38,7 @@ for name in ../TEST sub/TEST . ..; do
   e2e_start "$BUILD_DIR/zkv-logger" "$name"
   e2e_wait_for "Contest name refused, it must name files of the current folder: $name"
   code=$(e2e_wait_exit)
-  [ "$code" -ne 0 ] || e2e_fail "name $name accepted"
+  e2e_expect_eq "$code" 2 "exit code of the refused name $name"
 done
 e2e_expect_eq "$(ls -A "$E2E_WORK")" "ZKVCTY.DAT" "files written for refused names"
 e2e_pass "names outside the folder are refused"

@@ -46,20 +46,26 @@ TEST_F(LogChoiceTest, LoadsEveryRecordOfALongLog) {
   EXPECT_EQ(state.current, 0);
 }
 
-TEST_F(LogChoiceTest, LogOfPartialRecordsStopsWithAnIoError) {
-  test::WriteBytes("BAD.LOG", test::LogBytes(test::NumberedContacts(2)) + "x");
-  EXPECT_THROW(LoadLog(state, rig.screen, "BAD.LOG"), FatalErrorThrown);
+TEST_F(LogChoiceTest, ARecordStillBeingWrittenIsNotShown) {
+  // The logger may have written part of its next record: only whole ones count.
+  const std::string two = test::LogBytes(test::NumberedContacts(2));
+  const std::string third = test::LogBytes(test::NumberedContacts(3)).substr(two.size());
+  test::WriteBytes("LIVE.LOG", two + third.substr(0, 40));
+  LoadLog(state, rig.screen, "LIVE.LOG");
+  EXPECT_EQ(state.contact_count, 2);
+  EXPECT_EQ(state.Contact(2).call, "C2");
 }
 
 TEST_F(LogChoiceTest, MissingFilesStopTheProgramWithTheirTexts) {
   auto end = test::RunUntilEnd([&] { LoadLog(state, rig.screen, "GONE.LOG"); });
   ASSERT_TRUE(end);
   EXPECT_EQ(end->closing_text, "File not found\nZEKQLBL ver 1.0\n");
-  EXPECT_EQ(end->exit_code, 0);
+  EXPECT_EQ(end->exit_code, 1);
 
   end = test::RunUntilEnd([&] { ChooseLog(state, rig.io); });
   ASSERT_TRUE(end);
   EXPECT_EQ(end->closing_text, "No log file exists.\nZEKQLBL ver 1.0\n");
+  EXPECT_EQ(end->exit_code, 1);
   EXPECT_EQ(rig.screen.RowText(1).substr(0, 20), "No log file exists. ");
   EXPECT_EQ(rig.screen.RowText(2).substr(0, 16), "ZEKQLBL ver 1.0 ");
   EXPECT_EQ(rig.Attr(1, 1), start_attr);
@@ -72,6 +78,7 @@ TEST_F(LogChoiceTest, EscInTheListStops) {
   const auto end = test::RunUntilEnd([&] { ChooseLog(state, rig.io); });
   ASSERT_TRUE(end);
   EXPECT_EQ(end->closing_text, "No log file selected.\nZEKQLBL ver 1.0\n");
+  EXPECT_EQ(end->exit_code, 0);  // the operator's own choice
 }
 
 TEST_F(LogChoiceTest, ChosenLogIsLoadedAndItsLabelFileCreated) {

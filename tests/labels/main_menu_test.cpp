@@ -107,7 +107,7 @@ TEST_F(MenuTest, NoLogFileStopsOnAClearedScreen) {
   rig.keys.Add(key_enter);
   const auto end = test::RunUntilEnd([&] { RunLabels(state, rig.io); });
   ASSERT_TRUE(end);
-  EXPECT_EQ(end->exit_code, 0);
+  EXPECT_EQ(end->exit_code, 1);
   EXPECT_EQ(end->closing_text, "No log file exists.\nZEKQLBL ver 1.0\n");
   EXPECT_EQ(rig.screen.RowText(3), std::string(80, ' '));
 }
@@ -133,6 +133,7 @@ TEST_F(MenuTest, ExitQuestionTakesYAndEnter) {
     fresh.keys.Add({key_enter, key_enter, key_esc, answer});
     const auto end = test::RunUntilEnd([&] { RunLabels(state, fresh.io); });
     ASSERT_TRUE(end) << answer;
+    EXPECT_EQ(end->exit_code, 0);
     EXPECT_EQ(end->closing_text, " ZEK-QLBL ver 1.0\n");
     EXPECT_EQ(fresh.screen.RowText(1).substr(0, 18), " ZEK-QLBL ver 1.0 ");
   }
@@ -206,7 +207,7 @@ TEST_F(MenuTest, PrinterThatStaysNotReadyEndsTheProgramAfterThreeChecks) {
   const auto end = Run({FKey(3), 'a', key_enter, key_enter, 'y', key_esc, 'x', key_esc, key_esc});
   ASSERT_TRUE(end);
   EXPECT_EQ(end->closing_text, "Program terminated - printer error !\n");
-  EXPECT_EQ(end->exit_code, 0);
+  EXPECT_EQ(end->exit_code, 1);
   EXPECT_EQ(rig.printers.status_reads, 3);
   EXPECT_EQ(rig.beeps, (std::vector<std::pair<int, int>>(3, {200, 100})));
   EXPECT_EQ(rig.printers.sent[0], "");

@@ -157,10 +157,10 @@ struct CommandRun {
 TEST(RunCommand, ReportsWriteTheirFilesAndSaySo) {
   CommandRun run;
   EXPECT_TRUE(RunCommand(run.state, "ADIF"));
-  EXPECT_EQ(ReadWholeFile("TEST.ADI"), AdifText(run.state.log, run.state.frequencies, run.state.params, run.clock.Now()));
+  EXPECT_EQ(ReadWholeFile("TEST.ADI", 1 << 20), AdifText(run.state.log, run.state.frequencies, run.state.params, run.clock.Now()));
   EXPECT_EQ(run.Row(20, 14, 32), " CONVERSION READY -> TEST.ADI ! ");
   EXPECT_TRUE(RunCommand(run.state, "LOG/RES"));
-  EXPECT_EQ(ReadWholeFile("TEST.RES"), ResultFileText(run.state.log));
+  EXPECT_EQ(ReadWholeFile("TEST.RES", 1 << 20), ResultFileText(run.state.log));
   EXPECT_EQ(run.Row(20, 14, 34), " CONVERSION READY   -> TEST.RES ! ");
   EXPECT_EQ(run.screen.At(14, 20).attr, 0x5F) << "white on magenta";
 
@@ -175,9 +175,9 @@ TEST(RunCommand, CabrilloWritesTheFileWithThePanelsScoreAndNamesReplacedContacts
   run.state.rules.mults.total_points = 7;
   run.state.frequencies.Set(2, 14'012'000);
   EXPECT_TRUE(RunCommand(run.state, "CABRILLO"));
-  EXPECT_EQ(ReadWholeFile("TEST.CBR"), CabrilloText(run.state.log, run.state.frequencies, run.state.params, 21).bytes);
-  EXPECT_NE(ReadWholeFile("TEST.CBR").find("\r\nCLAIMED-SCORE: 21\r\n"), std::string::npos);
-  EXPECT_NE(ReadWholeFile("TEST.CBR").find("\r\nQSO: 14012 CW "), std::string::npos);
+  EXPECT_EQ(ReadWholeFile("TEST.CBR", 1 << 20), CabrilloText(run.state.log, run.state.frequencies, run.state.params, 21).bytes);
+  EXPECT_NE(ReadWholeFile("TEST.CBR", 1 << 20).find("\r\nCLAIMED-SCORE: 21\r\n"), std::string::npos);
+  EXPECT_NE(ReadWholeFile("TEST.CBR", 1 << 20).find("\r\nQSO: 14012 CW "), std::string::npos);
   EXPECT_EQ(run.Row(20, 14, 32), " CONVERSION READY -> TEST.CBR ! ");
 
   CommandRun eight("ZKV2026A");
@@ -282,7 +282,7 @@ TEST(RunCommand, PrintLogWritesTheFilAndSaysSo) {
   run.keys.Type("IC-706\rDIPOLE\r30\r");
   EXPECT_TRUE(RunCommand(run.state, "PRINTLOG"));
   const StationData station{"YU7ZZ", "", "", "", "", ""};
-  EXPECT_EQ(ReadWholeFile("TEST.FIL"),
+  EXPECT_EQ(ReadWholeFile("TEST.FIL", 1 << 20),
             LogPrintout(PrintoutSource{run.state.log, station, run.state.rules.mults}, {"IC-706", "DIPOLE", 30},
                         run.clock.Now()));
   EXPECT_EQ(run.Row(20, 14, 32), " CONTEST LOG   OK -> TEST.FIL ! ");

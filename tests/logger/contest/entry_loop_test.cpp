@@ -1,6 +1,9 @@
 #include "logger/contest/entry_loop.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include "logger/contest/entry_editors.h"
 #include "logger/contest/entry_screen.h"
@@ -398,17 +401,29 @@ TEST_F(EntryLoop, ConfirmedQuitSavesExactlyTheLoggedContacts) {
 namespace zk {
 namespace {
 
-TEST_F(EntryLoop, AFullDiskEndsThroughTheFatalPathWithTheEarlierRecordsKept) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  std::filesystem::create_symlink("/dev/full", "TEST.LOG");
-  t.keys.Type("DL1AB 1\r");
+TEST_F(EntryLoop, AFailedWriteEndsThroughTheFatalPathWithTheEarlierRecordsKept) {
+  Log("dl1ab 1\r");
+  // A file-size limit stops the next record's write as a full disk does.
+  struct sigaction ignore {}, old_action {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &old_action);
+  rlimit old_limit{};
+  getrlimit(RLIMIT_FSIZE, &old_limit);
+  rlimit limit = old_limit;
+  limit.rlim_cur = 63 + 20;
+  setrlimit(RLIMIT_FSIZE, &limit);
+  t.keys.Type("dl2cd 2\r");
   try {
     Run();
     ADD_FAILURE() << "the write did not fail";
   } catch (const FatalErrorThrown& e) {
-    EXPECT_EQ(e.error_number, ENOSPC);
+    EXPECT_EQ(e.error_number, EFBIG);
     EXPECT_NE(std::string(e.what()).find("TEST.LOG"), std::string::npos);
   }
+  setrlimit(RLIMIT_FSIZE, &old_limit);
+  sigaction(SIGXFSZ, &old_action, nullptr);
+  EXPECT_EQ(ReadBytes("TEST.LOG").size(), 63u);
+  EXPECT_EQ(QsoRecord::Decode(reinterpret_cast<const std::uint8_t*>(FileRecord(1).data())).call, "DL1AB");
 }
 
 TEST_F(EntryLoop, ALogThatCannotBeReadEndsThroughTheFatalPath) {

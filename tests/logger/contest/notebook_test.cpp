@@ -274,7 +274,7 @@ TEST(SaveNotebook, WritesTheFileAndSaysSoWithTheCursorKept) {
   screen.GotoCell(14, 3);
   const WindowState before = screen.SaveWindowState();
   SaveNotebook(state);
-  EXPECT_EQ(ReadWholeFile("ZKV26.NOT"), NotebookBytes(state.notebook));
+  EXPECT_EQ(ReadWholeFile("ZKV26.NOT", 1 << 20), NotebookBytes(state.notebook));
   EXPECT_EQ(screen.RowText(20).substr(13, 32), "  NOTE-BOOK SAVED -> ZKV26.NOT  ");
   EXPECT_EQ(screen.At(15, 20).attr, 0x5F);
   EXPECT_TRUE(screen.SaveWindowState() == before);

@@ -26,7 +26,9 @@ TEST(Startup, CommandLine) {
       {{"zykb"}, "ZYKB", true, false},
       {{"test", "zYkB"}, "TEST", true, false},
       {{"test", "other", "ZYKB", "ZYKB"}, "TEST", true, false},
-      {{"averyveryverylongname"}, "AVERYVER", false, false},
+      {{"zekacw25"}, "ZEKACW25", false, false},
+      {{"ZEKACW2025"}, "ZEKACW20", false, true},  // never cut to another contest's name
+      {{"averyveryverylongname", "zykb"}, "AVERYVER", true, true},
       {{"TE*ST"}, "TE*ST", false, false},
       {{"../x"}, "../X", false, true},
       {{"dir/x"}, "DIR/X", false, true},
@@ -153,7 +155,7 @@ TEST_F(StartupFolder, MissingCountryFileEndsWithTheLineAndWritesNothing) {
     StartLogger(t.state, ParseCommandLine({"TEST"}), 1 << 20);
     ADD_FAILURE() << "started";
   } catch (const ProgramExit& end) {
-    EXPECT_EQ(end.code, 0);
+    EXPECT_EQ(end.code, 1);
     EXPECT_EQ(end.message,
               "File ZKVCTY.DAT missing program aborted...\n"
               "Run: zkv-ctyconv /usr/share/hamradio-files/cty.dat && mv ZKVCTY.NEW ZKVCTY.DAT");

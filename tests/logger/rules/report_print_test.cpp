@@ -302,7 +302,7 @@ TEST(PrintLog, WritesTheFilNamedAfterTheContest) {
   PopupStack popups(screen);
   const QsoLog log = test::LogOf(3);
   PrintLog(console, popups, SourceFor(log), "ZKV26");
-  EXPECT_EQ(ReadWholeFile("ZKV26.FIL"), LogPrintout(SourceFor(log), {"FT-1000", "YAGI", 70}, today));
+  EXPECT_EQ(ReadWholeFile("ZKV26.FIL", 1 << 20), LogPrintout(SourceFor(log), {"FT-1000", "YAGI", 70}, today));
 }
 
 }  // namespace
