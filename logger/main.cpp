@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "logger/rig/rig_session.h"
 #include "platform/core/exit_codes.h"
 #include "platform/linux/files.h"
+#include "platform/linux/folder_lock.h"
 #include "platform/linux/line_connection.h"
 #include "platform/linux/system_clock.h"
 #include "platform/linux/terminal.h"
@@ -67,6 +69,13 @@ int main(int argc, char** argv) {
   }
   if (!FileExists(country_file_name)) {
     std::printf("%s\n", MissingCountryFileText().c_str());
+    return exit_failure;
+  }
+  // One logger per folder: the lock comes before any file of the folder is written.
+  std::string refusal;
+  const std::unique_ptr<FolderLock> folder_lock = FolderLock::Take(refusal);
+  if (!folder_lock) {
+    std::fprintf(stderr, "%s\n", refusal.c_str());
     return exit_failure;
   }
 

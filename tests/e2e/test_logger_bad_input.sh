@@ -178,12 +178,10 @@ cp "$small/TEST.LOG" "$E2E_TMP/65.log"
 
 mount -o remount,ro "$small"
 run_in_small "$BUILD_DIR/zkv-logger" TEST
-e2e_wait_for "...any key..."
-e2e_keys Enter
-e2e_wait_for "Read-only file system"
+e2e_wait_for "Runtime error 30 (Read-only file system): cannot open ZKVLOCK.PID"
 e2e_expect_eq "$(e2e_wait_exit)" 1 "exit code in a read-only folder"
 cmp -s "$small/TEST.LOG" "$E2E_TMP/65.log" || e2e_fail "TEST.LOG changed in a read-only folder"
-e2e_pass "a read-only folder is reported before the entry line"
+e2e_pass "a read-only folder is reported at the start"
 
 mount -o remount,rw "$small"
 run_in_small "$BUILD_DIR/zkv-logger" TEST

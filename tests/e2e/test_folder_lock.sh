@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# Two loggers in one contest folder: while one runs, a second one (same
+# contest or another) refuses at once with one line naming the folder and the
+# first one's process id, writes nothing and ends with exit code 1. The label
+# printer reads the log meanwhile. The lock goes with the first logger's end,
+# also when it is killed.
+source "$SOURCE_DIR/tests/e2e/lib.sh"
+
+log="$E2E_WORK/TEST.LOG"
+lock="$E2E_WORK/ZKVLOCK.PID"
+log_size() { stat -c %s "$log" 2>/dev/null || echo 0; }
+log_contact() {  # call serial: returns once the record is in the file
+  local before i
+  before=$(log_size)
+  e2e_type "$1"
+  e2e_keys Space
+  e2e_type "$2"
+  e2e_keys Enter
+  for ((i = 0; i < 200; i++)); do
+    [ "$(log_size)" -gt "$before" ] && return 0
+    sleep 0.05
+  done
+  e2e_fail "contact $1 not written"
+}
+folder_state() { (cd "$E2E_WORK" && ls -l --time-style=full-iso && md5sum -- *); }
+
+# A second program beside the first: another session of the same tmux server,
+# in the same folder; its exit code goes to $E2E_TMP/beside.rc.
+cat >"$E2E_TMP/beside.sh" <<'EOF'
+cd "$E2E_WORK" || exit 99
+"$@"
+echo $? >"$E2E_TMP/beside.rc.part" && mv "$E2E_TMP/beside.rc.part" "$E2E_TMP/beside.rc"
+exec sleep 100000
+EOF
+beside_start() {
+  rm -f "$E2E_TMP/beside.rc"
+  e2e_tmux kill-session -t beside >/dev/null 2>&1 || true
+  e2e_tmux new-session -d -s beside -x 80 -y 25 \
+    env TERM=tmux-256color LC_ALL=C.UTF-8 E2E_WORK="$E2E_WORK" E2E_TMP="$E2E_TMP" sh "$E2E_TMP/beside.sh" "$@"
+}
+beside_screen() { e2e_tmux capture-pane -p -J -t beside; }  # wrapped lines joined
+beside_wait_for() {
+  local i
+  for ((i = 0; i < 200; i++)); do
+    beside_screen | grep -qF -- "$1" && return 0
+    sleep 0.05
+  done
+  echo "---- second screen ----" >&2
+  beside_screen >&2
+  e2e_fail "the second program does not show '$1'"
+}
+beside_wait_exit() {
+  local i
+  for ((i = 0; i < 200; i++)); do
+    [ -s "$E2E_TMP/beside.rc" ] && { cat "$E2E_TMP/beside.rc"; return 0; }
+    sleep 0.05
+  done
+  e2e_fail "the second program did not end"
+}
+
+# ---- the first logger runs and has logged a contact
+e2e_logger_contest
+cp "$SOURCE_DIR/tests/data/labels/OP.USR" "$E2E_WORK/"
+e2e_start "$BUILD_DIR/zkv-logger" TEST
+e2e_logger_to_entry
+log_contact DL1AA 1
+first=$(e2e_program_pid)
+e2e_expect_eq "$(cat "$lock")" "$first" "process id in the lock file"
+before=$(folder_state)
+
+# ---- a second logger of the same contest, then of another one, refuses
+for contest in TEST OTHER; do
+  beside_start "$BUILD_DIR/zkv-logger" "$contest"
+  beside_wait_for "The folder $E2E_WORK is in use by another zkv-logger (process $first): one logger at a time works in a contest folder."
+  e2e_expect_eq "$(beside_wait_exit)" 1 "exit code of the second logger ($contest)"
+  e2e_expect_eq "$(folder_state)" "$before" "the folder after the second logger ($contest)"
+done
+e2e_pass "a second logger in the folder refuses at once, names the folder and the holder, writes nothing"
+
+# ---- the label printer only reads: it runs beside the logger
+beside_start "$BUILD_DIR/zkv-labels"
+beside_wait_for "OPERATOR FILE"
+e2e_tmux send-keys -t beside Enter
+beside_wait_for " LOG FILE "
+e2e_tmux send-keys -t beside Escape
+beside_wait_for "No log file selected."
+e2e_expect_eq "$(beside_wait_exit)" 0 "exit code of the label printer"
+e2e_pass "the label printer reads the log while the logger runs"
+
+# ---- the first logger goes on; its quit gives the folder free
+log_contact K1BB 2
+e2e_keys M-x
+e2e_wait_for "Are you sure"
+e2e_keys y
+e2e_expect_eq "$(e2e_wait_exit)" 0 "exit code of the first logger"
+e2e_expect_eq "$(log_size)" 126 "TEST.LOG after two contacts"
+[ ! -e "$lock" ] || e2e_fail "the lock file is left after a quit"
+e2e_pass "the first logger keeps its contacts and frees the folder at quit"
+
+# ---- a killed logger leaves its file, but no lock
+e2e_start "$BUILD_DIR/zkv-logger" TEST
+e2e_logger_to_entry
+killed=$(e2e_program_pid)
+kill -9 "$killed"
+e2e_wait_exit >/dev/null
+e2e_expect_eq "$(cat "$lock")" "$killed" "the lock file after kill -9"
+e2e_start "$BUILD_DIR/zkv-logger" OTHER
+e2e_wait_for "...any key..."
+e2e_expect_eq "$(cat "$lock")" "$(e2e_program_pid)" "the lock file taken over"
+e2e_keys Enter
+e2e_wait_for "FILE NAME  :  OTHER.LOG  &  OTHER.PAR"
+e2e_keys Escape
+e2e_expect_eq "$(e2e_wait_exit)" 0 "exit code of Esc in the form"
+e2e_pass "after kill -9 the next logger takes the folder"
