@@ -1,12 +1,12 @@
 #include "platform/core/fatal.h"
 
-#include "platform/core/exit_codes.h"
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <vector>
+
+#include "platform/core/exit_codes.h"
 
 namespace zk {
 namespace {
