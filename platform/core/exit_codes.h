@@ -4,13 +4,14 @@
 namespace zk {
 
 // An orderly end: a confirmed quit, Esc in the new-contest form, the label
-// printer's confirmed exit or Esc at its log list, a finished conversion.
+// printer's confirmed exit or Esc at its log list, a finished conversion,
+// the answer to --help or --version.
 constexpr int exit_orderly = 0;
 // Ended because something failed: a file missing or unusable, a printer that
 // is not ready, a run-time error report, the folder in use by another logger.
 constexpr int exit_failure = 1;
-// A bad command line: an argument the program cannot take, a contest name that
-// is too long or names no plain file of the folder.
+// A bad command line: an unknown option, an argument too many, a contest name
+// that is too long or names no plain file of the folder.
 constexpr int exit_usage = 2;
 
 }  // namespace zk

@@ -1,5 +1,6 @@
 #include "platform/core/program_args.h"
 
+#include "platform/core/exit_codes.h"
 #include "platform/core/version.h"
 
 namespace zk {
@@ -50,17 +51,17 @@ int AnswerProgramArgs(const ProgramInfo& program, const ProgramArgs& args, std::
   switch (args.request) {
     case ArgsRequest::help:
       out << HelpText(program) << std::flush;
-      return 0;
+      return exit_orderly;
     case ArgsRequest::version:
       out << VersionLine(program) << std::flush;
-      return 0;
+      return exit_orderly;
     case ArgsRequest::usage_error:
       err << args.error << "\n" << UsageLine(program) << std::flush;
-      return 2;
+      return exit_usage;
     case ArgsRequest::run:
       break;
   }
-  return 0;
+  return exit_orderly;
 }
 
 }  // namespace zk

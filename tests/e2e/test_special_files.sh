@@ -28,22 +28,22 @@ expect_refused() {  # what report
   wait_report "$2"
   e2e_expect_eq "$(e2e_wait_exit)" 1 "exit code for $1"
   e2e_expect_eq "$(folder_state)" "$before" "the folder after $1"
-  e2e_pass "$1 as the member list: refused at once, named, nothing written"
+  e2e_pass "$1: refused at once, named, nothing written"
 }
 
 e2e_logger_contest
 : >"$E2E_WORK/TEST.LOG"
 
 mkfifo "$members"
-expect_refused "a FIFO" "Runtime error 22 (Invalid argument): not a regular file: CALL_ZKV.DAT"
+expect_refused "a FIFO as the member list" "Runtime error 22 (Invalid argument): not a regular file: CALL_ZKV.DAT"
 rm "$members"
 
 ln -s /dev/zero "$members"
-expect_refused "a link to /dev/zero" "Runtime error 22 (Invalid argument): not a regular file: CALL_ZKV.DAT"
+expect_refused "a link to /dev/zero as the member list" "Runtime error 22 (Invalid argument): not a regular file: CALL_ZKV.DAT"
 rm "$members"
 
 truncate -s 2G "$members"
-expect_refused "a 2 GB sparse file" \
+expect_refused "a 2 GB sparse member list" \
   "Runtime error 27 (File too large): cannot read CALL_ZKV.DAT: more than the 1048576 bytes it may hold"
 rm "$members"
 
@@ -54,8 +54,8 @@ rm "$E2E_WORK/TEST.NOT"
 
 # ---- TERM=dumb: one line, as for an unknown terminal type, and nothing else happens
 before=$(folder_state)
-for program in zkv-logger zkv-labels; do
-  E2E_TERM=dumb e2e_start "$BUILD_DIR/$program" TEST
+for program in "zkv-logger TEST" zkv-labels; do  # the program and its arguments, split
+  E2E_TERM=dumb e2e_start $BUILD_DIR/$program
   wait_report "Runtime error 25 (Inappropriate ioctl for device): terminal type dumb cannot place the cursor"
   e2e_expect_eq "$(e2e_wait_exit)" 1 "exit code of $program with TERM=dumb"
 done
