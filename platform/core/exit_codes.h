@@ -3,9 +3,9 @@
 // not catch gets the shell's 128 + the signal's number instead.
 namespace zk {
 
-// An orderly end: a confirmed quit, Esc in the new-contest form, the label
-// printer's confirmed exit or Esc at its log list, a finished conversion,
-// the answer to --help or --version.
+// An orderly end: a confirmed quit, leaving the name prompt, Esc in the
+// new-contest form, the label printer's confirmed exit or Esc at its log
+// list, a finished conversion, the answer to --help or --version.
 constexpr int exit_orderly = 0;
 // Ended because something failed: a file missing or unusable, a printer that
 // is not ready, a run-time error report, the folder in use by another logger.
