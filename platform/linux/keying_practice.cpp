@@ -43,12 +43,12 @@ namespace {
 std::string Refusal(SysCalls& calls, int fd) {
   struct stat st {};
   if (calls.Fstat(fd, &st) != 0) return std::string("cannot read the file (") + std::strerror(errno) + ")";
-  if (!S_ISREG(st.st_mode)) return "not a regular file, not used as the practice keying file";
+  if (!S_ISREG(st.st_mode)) return "not a regular file";
   if (st.st_size == 0) return "";
   std::string start(practice_file_first_line.size(), '\0');
   const ssize_t n = calls.Pread(fd, start.data(), start.size(), 0);
   if (n != static_cast<ssize_t>(start.size()) || start != practice_file_first_line)
-    return "not a practice keying file, left as it is";
+    return "not a practice file, left as it is";
   return "";
 }
 
@@ -62,7 +62,8 @@ std::unique_ptr<PracticeKeyingDevice> PracticeKeyingDevice::Open(SysCalls& calls
   const int fd =
       calls.Open(file_name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
   if (fd < 0) {
-    error = file_name + ": cannot create the practice keying file (" + std::strerror(errno) + ")";
+    error = file_name + (errno == ELOOP ? std::string(": a link, not followed")
+                                        : ": cannot create the practice keying file (" + std::string(std::strerror(errno)) + ")");
     return nullptr;
   }
   std::string refusal = Refusal(calls, fd);

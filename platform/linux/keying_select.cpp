@@ -18,7 +18,7 @@ std::unique_ptr<KeyingDevice> OpenKeyingDevice(const std::string& setting, KeyLi
       return nullptr;
     }
     if (IsProgramFileName(file)) {
-      error = "practice file \"" + file + "\" is a file of the programs, never used for practice";
+      error = file + ": one of the programs' files";
       return nullptr;
     }
     return PracticeKeyingDevice::Open(calls, NameForWriting(file), line, start_ns, error);

@@ -23,32 +23,32 @@ quit_logger() {
   e2e_expect_eq "$(e2e_wait_exit)" 0 "exit code of the quit"
 }
 # Starts keying COM1 into the practice setting, tries to send the CQ message
-# and expects the problem told on rows 24 and 25.
+# and expects the problem told on row 25.
 refused() {  # setting told
-  local told i
+  local want i
   e2e_start env ZK_COM1="$1" ZK_SIDETONE=none "$BUILD_DIR/zkv-logger" TEST ZYKB
   e2e_logger_to_entry
+  want=$(printf ' %-60.60s' "Keying off: $2")
   for ((i = 0; i < 100; i++)); do
-    told="$(e2e_row 24 | cut -c3-61)$(e2e_row 25 | cut -c3-61)"
-    [[ "$told" == *"$2; keying off on this port"* ]] && break
+    [ "$(e2e_row 25 | cut -c1-61)" == "$want" ] && break
     sleep 0.05
   done
-  [[ "$told" == *"$2; keying off on this port"* ]] || e2e_fail "$1: the problem reads '$told'"
+  e2e_expect_eq "$(e2e_row 25 | cut -c1-61)" "$want" "$1: the problem on row 25"
   e2e_keys F1
   sleep 0.5
   quit_logger
 }
 
-refused practice:CALL_ZKV.DAT 'practice file "CALL_ZKV.DAT" is a file of the programs, never used for practice'
+refused practice:CALL_ZKV.DAT "CALL_ZKV.DAT: one of the programs' files"
 e2e_expect_eq "$(cat "$E2E_WORK/CALL_ZKV.DAT")" "$(printf 'DL1AB         12\r\nOK1CD         34\r\n')" "the member list"
-refused practice:test.log 'practice file "test.log" is a file of the programs, never used for practice'
+refused practice:test.log "test.log: one of the programs' files"
 e2e_expect_eq "$(stat -c %s "$E2E_WORK/TEST.LOG")" 0 "TEST.LOG"
 e2e_pass "the programs' files are never practice files"
 
-refused practice:NOTES.TXT "NOTES.TXT: not a practice keying file, left as it is"
+refused practice:NOTES.TXT "NOTES.TXT: not a practice file, left as it is"
 e2e_expect_eq "$(cat "$E2E_WORK/NOTES.TXT")" "a file of my own" "NOTES.TXT"
 ln -s NOTES.TXT "$E2E_WORK/LINK.TXT"
-refused practice:LINK.TXT "LINK.TXT: cannot create the practice keying file (Too many levels of symbolic links)"
+refused practice:LINK.TXT "LINK.TXT: a link, not followed"
 e2e_expect_eq "$(cat "$E2E_WORK/NOTES.TXT")" "a file of my own" "NOTES.TXT behind a link"
 e2e_pass "a file that is no practice file is left as it is"
 

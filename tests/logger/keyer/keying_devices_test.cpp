@@ -258,8 +258,8 @@ TEST(PracticeDevice, OnlyAPracticeFileOfAnEarlierRunIsReplaced) {
       {"a new file", std::nullopt, S_IFREG, nullptr},
       {"an empty file", "", S_IFREG, nullptr},
       {"an earlier practice file", first + "0.000000 UP\n1.000000 DOWN\n", S_IFREG, nullptr},
-      {"the member list", "DL1AB         12\r\n", S_IFREG, "not a practice keying file, left as it is"},
-      {"the first line alone, cut short", "# zkv-logger practice", S_IFREG, "not a practice keying file"},
+      {"the member list", "DL1AB         12\r\n", S_IFREG, "not a practice file, left as it is"},
+      {"the first line alone, cut short", "# zkv-logger practice", S_IFREG, "not a practice file"},
       {"a FIFO", std::nullopt, S_IFIFO, "not a regular file"},
   };
   for (const Case& c : cases) {
@@ -288,7 +288,7 @@ TEST(PracticeDevice, OnlyAPracticeFileOfAnEarlierRunIsReplaced) {
   calls.fail_name["open"] = ELOOP;
   std::string error;
   EXPECT_FALSE(PracticeKeyingDevice::Open(calls, "P.TXT", KeyLine::dtr, 0, error));
-  EXPECT_NE(error.find(std::strerror(ELOOP)), std::string::npos) << error;
+  EXPECT_EQ(error, "P.TXT: a link, not followed");
 }
 
 TEST(PracticeDevice, LineFormat) {
@@ -335,7 +335,7 @@ TEST(KeyingSelect, TheProgramsFilesAreNeverPracticeFiles) {
     RecordingSysCalls calls;
     std::string error;
     EXPECT_FALSE(OpenKeyingDevice(std::string("practice:") + name, KeyLine::dtr, 0, calls, 0, error));
-    EXPECT_NE(error.find("is a file of the programs"), std::string::npos) << error;
+    EXPECT_EQ(error, std::string(name) + ": one of the programs' files");
     EXPECT_TRUE(calls.calls.empty());
   }
   for (const char* name : {"PRACTICE.TXT", "CW.TXT", "LOG", "TEST.LOGS", "CALL_ZKV.TXT"}) {
