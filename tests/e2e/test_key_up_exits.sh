@@ -5,51 +5,27 @@
 # tried in test_key_up_signals.sh and test_key_up_stops.sh. A default setup
 # with text for a number stops the start before any keying device is opened.
 source "$SOURCE_DIR/tests/e2e/lib.sh"
+source "$SOURCE_DIR/tests/e2e/keying_lib.sh"
 
-# A contest keying through COM1 (register 3FCh = 1020), F1 a message of
-# dashes, sent at 6 WPM: each dash keeps the key down for 600 ms.
-prepare() {  # folder
-  cp "$SOURCE_DIR/tests/data/logger/ZKVCTY.DAT" "$1/"
-  {
-    printf '%s\r\n' Q9ZZ 42 Kari "Gata 1" Hytta "SOSB" 1020 "00000 00000 00000"
-    for i in $(seq 11); do printf 'MSG%s\r\n' "$i"; done
-    printf '0\r\n'
-  } >"$1/TEST.PAR"
-  printf '%s\r\n' 6 0 TRUE FALSE 500 " 1.0000000000E+00" 600 FALSE 60 >"$1/DEFAULT.SET"
-}
 start_keying() {  # folder: the logger at its entry line, F1 sent, the key down now
   practice="$1/PRACTICE.TXT"
   E2E_WORK="$1" e2e_start env ZK_COM1=practice ZK_SIDETONE=none "$BUILD_DIR/zkv-logger" TEST ZYKB
   e2e_logger_to_entry
   e2e_keys F1
-  local i
-  for ((i = 0; i < 400; i++)); do
-    tail -n1 "$practice" 2>/dev/null | grep -q ' DOWN$' && return 0
-    sleep 0.01
-  done
-  e2e_fail "the key never went down"
-}
-# The last line of the practice file is UP, and it came before the dash was
-# over: the ending put the key up, not the end of the element.
-key_up_by_ending() {  # what
-  local last
-  last=$(tail -n2 "$practice" | awk 'NR == 1 && $2 == "DOWN" { down = $1 } NR == 2 && $2 == "UP" && down != "" {
-    printf "%d", ($1 - down) * 1000 }')
-  [ -n "$last" ] || e2e_fail "$1: the practice file does not end in DOWN, UP: $(tail -n2 "$practice" | tr '\n' ' ')"
-  ((last < 500)) || e2e_fail "$1: the key stayed down for the whole dash (${last} ms)"
+  keying_wait_key_down
 }
 screen_restored() {  # what
   e2e_screen | grep -qF "═" && e2e_fail "$1: the logger's screen is left"
   return 0
 }
 
-prepare "$E2E_WORK"
+keying_dash_contest "$E2E_WORK"
 start_keying "$E2E_WORK"
 e2e_keys M-x
 e2e_wait_for "Are you sure"
 e2e_keys y
 e2e_expect_eq "$(e2e_wait_exit)" 0 "exit code of a quit while keying"
-key_up_by_ending "quit while keying"
+keying_key_up_by_ending "quit while keying"
 e2e_pass "a quit in the middle of a dash puts the key up"
 
 # Text where the speed belongs: the start ends before the port is opened.
@@ -78,7 +54,7 @@ fi
 trap 'e2e_cleanup; umount -l "$small" 2>/dev/null; rmdir "$small" 2>/dev/null || true' EXIT
 # The practice file has its first page once the key went down: its further
 # lines fit there. The empty log needs a new page for its first contact.
-prepare "$small"
+keying_dash_contest "$small"
 start_keying "$small"
 dd if=/dev/zero of="$small/FILL" bs=4096 2>/dev/null || true
 e2e_type DL1AA
@@ -88,6 +64,6 @@ e2e_keys Enter
 e2e_expect_eq "$(e2e_wait_exit)" 1 "exit code of a full disk while keying"
 e2e_wait_for "Runtime error 28 (No space left on device): cannot write TEST.LOG"
 screen_restored "full disk while keying"
-key_up_by_ending "full disk while keying"
+keying_key_up_by_ending "full disk while keying"
 e2e_expect_eq "$(stat -c %s "$small/TEST.LOG")" 0 "TEST.LOG after the full disk"
 e2e_pass "a full disk at a contact logged while keying ends with the key up"

@@ -9,40 +9,16 @@
 # reported) and 33, which the C library takes for itself. SIGKILL and SIGSTOP
 # cannot be caught; the stop signals are tried in test_key_up_stops.sh.
 source "$SOURCE_DIR/tests/e2e/lib.sh"
+source "$SOURCE_DIR/tests/e2e/keying_lib.sh"
 
-# A contest keying through COM1 (register 3FCh = 1020), F1 a message of
-# dashes, sent at 6 WPM: each dash keeps the key down for 600 ms.
-cp "$SOURCE_DIR/tests/data/logger/ZKVCTY.DAT" "$E2E_WORK/"
-{
-  printf '%s\r\n' Q9ZZ 42 Kari "Gata 1" Hytta "SOSB" 1020 "00000 00000 00000"
-  for i in $(seq 11); do printf 'MSG%s\r\n' "$i"; done
-  printf '0\r\n'
-} >"$E2E_WORK/TEST.PAR"
-printf '%s\r\n' 6 0 TRUE FALSE 500 " 1.0000000000E+00" 600 FALSE 60 >"$E2E_WORK/DEFAULT.SET"
+keying_dash_contest "$E2E_WORK"
 practice="$E2E_WORK/PRACTICE.TXT"
 
-wait_key_down() {
-  local i
-  for ((i = 0; i < 400; i++)); do
-    tail -n1 "$practice" 2>/dev/null | grep -q ' DOWN$' && return 0
-    sleep 0.01
-  done
-  e2e_fail "the key never went down"
-}
 start_keying() {  # the logger at its entry line, F1 sent, the key down now
   e2e_start env ZK_COM1=practice ZK_SIDETONE=none "$BUILD_DIR/zkv-logger" TEST ZYKB
   e2e_logger_to_entry
   e2e_keys F1
-  wait_key_down
-}
-# The practice file ends in DOWN, UP, and the UP came before the dash was
-# over: the ending put the key up, not the end of the element.
-key_up_by_ending() {  # what
-  local last
-  last=$(tail -n2 "$practice" | awk 'NR == 1 && $2 == "DOWN" { down = $1 } NR == 2 && $2 == "UP" && down != "" {
-    printf "%d", ($1 - down) * 1000 }')
-  [ -n "$last" ] || e2e_fail "$1: the practice file does not end in DOWN, UP: $(tail -n2 "$practice" | tr '\n' ' ')"
-  ((last < 500)) || e2e_fail "$1: the key stayed down for the whole dash (${last} ms)"
+  keying_wait_key_down
 }
 terminal_given_back() {  # what
   e2e_screen | grep -qF "═" && e2e_fail "$1: the logger's screen is left"
@@ -65,7 +41,7 @@ for ((n = 1; n <= 64; n++)); do
   start_keying
   kill -"$n" "$(e2e_program_pid)"
   e2e_expect_eq "$(e2e_wait_exit)" "$want" "exit code after signal $n while keying"
-  key_up_by_ending "signal $n while keying"
+  keying_key_up_by_ending "signal $n while keying"
   terminal_given_back "signal $n while keying"
   ended+=("$n")
 done

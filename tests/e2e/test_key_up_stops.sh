@@ -7,27 +7,12 @@
 # quits as usual. The logger runs as a job of its own (tests/e2e/as_job.cpp):
 # a program in the pane shell's own process group would never be stopped.
 source "$SOURCE_DIR/tests/e2e/lib.sh"
+source "$SOURCE_DIR/tests/e2e/keying_lib.sh"
 
-# A contest keying through COM1 (register 3FCh = 1020), F1 a message of
-# dashes, sent at 6 WPM: each dash keeps the key down for 600 ms.
-cp "$SOURCE_DIR/tests/data/logger/ZKVCTY.DAT" "$E2E_WORK/"
-{
-  printf '%s\r\n' Q9ZZ 42 Kari "Gata 1" Hytta "SOSB" 1020 "00000 00000 00000"
-  for i in $(seq 11); do printf 'MSG%s\r\n' "$i"; done
-  printf '0\r\n'
-} >"$E2E_WORK/TEST.PAR"
-printf '%s\r\n' 6 0 TRUE FALSE 500 " 1.0000000000E+00" 600 FALSE 60 >"$E2E_WORK/DEFAULT.SET"
+keying_dash_contest "$E2E_WORK"
 practice="$E2E_WORK/PRACTICE.TXT"
 job_pid="$E2E_TMP/job_pid"
 
-wait_key_down() {
-  local i
-  for ((i = 0; i < 400; i++)); do
-    tail -n1 "$practice" 2>/dev/null | grep -q ' DOWN$' && return 0
-    sleep 0.01
-  done
-  e2e_fail "the key never went down"
-}
 process_state() { awk '{ print $3 }' "/proc/$1/stat"; }
 wait_state() {  # pid state what
   local i
@@ -49,14 +34,11 @@ for signal in TSTP TTIN TTOU; do
   e2e_type Q1ABC
   shown=$(screen_without_clock)
   e2e_keys F1
-  wait_key_down
+  keying_wait_key_down
 
   kill -"$signal" "$logger"
   wait_state "$logger" T "SIG$signal"
-  last=$(tail -n2 "$practice" | awk 'NR == 1 && $2 == "DOWN" { down = $1 } NR == 2 && $2 == "UP" && down != "" {
-    printf "%d", ($1 - down) * 1000 }')
-  [ -n "$last" ] || e2e_fail "SIG$signal: the key is not up in the stopped logger: $(tail -n2 "$practice" | tr '\n' ' ')"
-  ((last < 500)) || e2e_fail "SIG$signal: the key stayed down for the whole dash (${last} ms)"
+  keying_key_up_by_ending "SIG$signal, the logger stopped"
   e2e_screen | grep -qF "═" && e2e_fail "SIG$signal: the logger's screen stays while it is stopped"
   e2e_tty_cooked || e2e_fail "SIG$signal: the terminal is left raw while the logger is stopped"
   stopped_lines=$(wc -l <"$practice")
@@ -72,7 +54,7 @@ for signal in TSTP TTIN TTOU; do
   e2e_expect_eq "$(wc -l <"$practice")" "$stopped_lines" "practice file lines after SIGCONT (the message must not go on)"
 
   e2e_keys F1
-  wait_key_down
+  keying_wait_key_down
   e2e_keys Escape
   e2e_keys M-x
   e2e_wait_for "Are you sure"

@@ -3,6 +3,7 @@
 # function-key messages with their macros, Escape, the F1 loop, the speed
 # keys, and setups saved and loaded; without the hidden parameter nothing is keyed.
 source "$SOURCE_DIR/tests/e2e/lib.sh"
+source "$SOURCE_DIR/tests/e2e/keying_lib.sh"
 
 cp "$SOURCE_DIR/tests/data/logger/ZKVCTY.DAT" "$E2E_WORK/"
 # A contest keying through COM1 (register 3FCh = 1020).
@@ -144,21 +145,13 @@ e2e_expect_eq "$(e2e_wait_exit)" 0 "exit code"
 tail -n1 "$practice" | grep -q ' UP$' || e2e_fail "the key is not up after quit"
 e2e_pass "quit with the key up"
 
-# Waits until the practice file's last line reads DOWN (the key is down now).
-wait_key_down() {
-  for ((i = 0; i < 400; i++)); do
-    tail -n1 "$practice" 2>/dev/null | grep -q ' DOWN$' && return 0
-    sleep 0.01
-  done
-  e2e_fail "the key never went down"
-}
 
 # A crash in the middle of a message still leaves the key up.
 for signal in SEGV ABRT; do
   e2e_start env ZK_COM1=practice ZK_SIDETONE=none "$BUILD_DIR/zkv-logger" TEST ZYKB
   to_entry_line
   e2e_keys F1
-  wait_key_down
+  keying_wait_key_down
   kill -"$signal" "$(e2e_program_pid)"
   code=$(e2e_wait_exit)
   [ "$code" -ne 0 ] || e2e_fail "SIG$signal ended with exit code 0"
@@ -171,7 +164,7 @@ printf '22\r\nfast\r\nTRUE\r\nTRUE\r\n500\r\n 1.0000000000E+00\r\n600\r\nFALSE\r
 e2e_start env ZK_COM1=practice ZK_SIDETONE=none "$BUILD_DIR/zkv-logger" TEST ZYKB
 to_entry_line
 e2e_keys F1
-wait_key_down
+keying_wait_key_down
 e2e_keys C-l
 e2e_wait_for " LOAD SETUP "
 e2e_wait_for "B.  BAD"  # AB, BAD, DEFAULT

@@ -6,6 +6,7 @@
 # ticks of a dot or a dash, and with the slow disk the key went on changing
 # while the log was being flushed.
 source "$SOURCE_DIR/tests/e2e/lib.sh"
+source "$SOURCE_DIR/tests/e2e/keying_lib.sh"
 
 shim="$BUILD_DIR/tests/slow_fsync.so"
 [ -f "$shim" ] || e2e_fail "the slow-disk shim $shim is not built"
@@ -22,14 +23,6 @@ cp "$SOURCE_DIR/tests/data/logger/ZKVCTY.DAT" "$E2E_WORK/"
 practice="$E2E_WORK/PRACTICE.TXT"
 notes="$E2E_TMP/flushes.txt"
 
-wait_key_down() {
-  local i
-  for ((i = 0; i < 400; i++)); do
-    tail -n1 "$practice" 2>/dev/null | grep -q ' DOWN$' && return 0
-    sleep 0.01
-  done
-  e2e_fail "the key never went down"
-}
 # Waits until the practice file has not grown for a second and ends key-up.
 wait_sent() {
   local last=-1 now i
@@ -66,7 +59,7 @@ run() {  # what, then the environment to add
   e2e_start env "$@" ZK_COM1=practice ZK_SIDETONE=none "$BUILD_DIR/zkv-logger" TEST ZYKB
   e2e_logger_to_entry
   e2e_keys F1
-  wait_key_down
+  keying_wait_key_down
   local k
   for k in 1 2 3 4 5 6 7 8; do
     e2e_type "DL${k}AA"

@@ -1,0 +1,38 @@
+# Keying helpers shared by the end-to-end tests that watch the practice
+# keying device. Source it after lib.sh; $practice names the practice file.
+#
+#   keying_dash_contest FOLDER    a contest TEST keying through COM1 (register
+#                                 3FCh = 1020) whose F1 is a message of dashes,
+#                                 sent at 6 WPM: each dash keeps the key down
+#                                 for 600 ms
+#   keying_wait_key_down          wait until the practice file ends in DOWN
+#   keying_key_up_by_ending WHAT  the practice file ends in DOWN, UP, and the
+#                                 UP came before the dash was over: the ending
+#                                 put the key up, not the end of the element
+
+keying_dash_contest() {  # folder
+  cp "$SOURCE_DIR/tests/data/logger/ZKVCTY.DAT" "$1/"
+  {
+    printf '%s\r\n' Q9ZZ 42 Kari "Gata 1" Hytta "SOSB" 1020 "00000 00000 00000"
+    for i in $(seq 11); do printf 'MSG%s\r\n' "$i"; done
+    printf '0\r\n'
+  } >"$1/TEST.PAR"
+  printf '%s\r\n' 6 0 TRUE FALSE 500 " 1.0000000000E+00" 600 FALSE 60 >"$1/DEFAULT.SET"
+}
+
+keying_wait_key_down() {
+  local i
+  for ((i = 0; i < 400; i++)); do
+    tail -n1 "$practice" 2>/dev/null | grep -q ' DOWN$' && return 0
+    sleep 0.01
+  done
+  e2e_fail "the key never went down"
+}
+
+keying_key_up_by_ending() {  # what
+  local last
+  last=$(tail -n2 "$practice" | awk 'NR == 1 && $2 == "DOWN" { down = $1 } NR == 2 && $2 == "UP" && down != "" {
+    printf "%d", ($1 - down) * 1000 }')
+  [ -n "$last" ] || e2e_fail "$1: the practice file does not end in DOWN, UP: $(tail -n2 "$practice" | tr '\n' ' ')"
+  ((last < 500)) || e2e_fail "$1: the key stayed down for the whole dash (${last} ms)"
+}
