@@ -6,6 +6,7 @@
 #include "common/text_utils.h"
 #include "logger/exports/adif_file.h"
 #include "logger/exports/export_fields.h"
+#include "logger/rig/rig_bands.h"
 #include "logger/rules/report_text.h"
 #include "platform/core/version.h"
 #include "platform/linux/files.h"
@@ -82,7 +83,7 @@ std::string CabrilloDate(std::string_view ddmmyy) {
 
 std::uint64_t FrequencyKhz(const ContactFrequencies& frequencies, const QsoLog& log, int q) {
   if (const std::uint64_t hz = ContactFrequencyHz(frequencies, log, q)) return hz / 1000;
-  return band_edges[static_cast<std::size_t>(BandIndex(log.Slot(q).band.view()))].low_khz;
+  return BandLowEdge(BandIndex(log.Slot(q).band.view())) / 1000;
 }
 
 void Tag(std::string& out, std::string_view tag, std::string_view value) {

@@ -8,10 +8,15 @@ int BandOfFrequency(std::uint64_t hz) {
   return 0;
 }
 
-std::uint64_t BandStartFrequency(int band) {
+std::uint64_t BandLowEdge(int band) {
   for (const BandRange& r : band_ranges)
-    if (r.band == band) return r.low_hz + 25'000;
+    if (r.band == band) return r.low_hz;
   return 0;
+}
+
+std::uint64_t BandStartFrequency(int band) {
+  const std::uint64_t low = BandLowEdge(band);
+  return low == 0 ? 0 : low + 25'000;
 }
 
 }  // namespace zk

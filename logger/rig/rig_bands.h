@@ -1,6 +1,6 @@
 #pragma once
 // The six contest bands as frequency ranges: which band a rig frequency lies
-// in, and where a band's CW part starts.
+// in, where a band starts and where its CW part starts.
 #include <cstdint>
 
 namespace zk {
@@ -17,6 +17,8 @@ inline constexpr BandRange band_ranges[] = {
 
 // The band index of a frequency, 0 outside the six bands.
 int BandOfFrequency(std::uint64_t hz);
+// A band's lower edge, 0 for no band.
+std::uint64_t BandLowEdge(int band);
 // Where the rig goes on a band not used before in the run: 25 kHz above its low edge.
 std::uint64_t BandStartFrequency(int band);
 
