@@ -24,6 +24,8 @@
 #   e2e_screen                  the screen as plain text, one line per row
 #   e2e_screen_colors           the screen with its SGR colour codes
 #   e2e_row N                   plain text of row N (1-based)
+#   e2e_row_has N TEXT          fail unless row N shows TEXT
+#   e2e_wait_row N TEXT         wait until row N shows TEXT; fail after 10 s
 #   e2e_cell ROW COL            one cell (1-based): "fg=N bg=N bold=B blink=B reverse=B char=C";
 #                               fg/bg are ANSI numbers 0-15 (bright 8-15), -1 for the default
 #   e2e_region R1 R2 C1 C2      rows R1..R2, columns C1..C2: per row its characters, then its
@@ -103,6 +105,17 @@ e2e_hex() { e2e_tmux send-keys -t "$E2E_TARGET" -H "$@"; }
 e2e_screen() { e2e_tmux capture-pane -p -N -t "$E2E_TARGET"; }
 e2e_screen_colors() { e2e_tmux capture-pane -p -e -N -t "$E2E_TARGET"; }
 e2e_row() { e2e_screen | sed -n "${1}p"; }
+e2e_row_has() {  # row text
+  e2e_row "$1" | grep -qF -- "$2" || e2e_fail "row $1 does not show '$2'"
+}
+e2e_wait_row() {  # row text
+  local i
+  for ((i = 0; i < 200; i++)); do
+    e2e_row "$1" | grep -qF -- "$2" && return 0
+    sleep 0.05
+  done
+  e2e_fail "row $1 never showed '$2'"
+}
 
 # Walks the coloured capture with the SGR state carried across lines and
 # hands each cell with its state to cell(row, col, char). Works on bytes, so

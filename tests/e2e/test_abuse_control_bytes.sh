@@ -24,9 +24,6 @@ record() {  # number call member_nr: one 63-byte contact
   short DL 6
   printf '\x01\x01'
 }
-row_has() {  # row text
-  e2e_row "$1" | grep -qF -- "$2" || e2e_fail "row $1 does not show '$2'"
-}
 
 # Reads the bytes written to a terminal and fails on anything but printable
 # ASCII, CR, LF, BS, TAB, SO/SI, well-formed CSI sequences, charset and
@@ -108,15 +105,15 @@ e2e_wait_for "...any key..."
 capture_from_here "$logger_bytes"
 e2e_keys Enter
 e2e_wait_for "Enter file name (max. 8 char) : "
-row_has 4 "║  TEST  "
+e2e_row_has 4 "║  TEST  "
 e2e_screen | grep -qF "X←" && e2e_fail "a contest named with control bytes is listed"
 e2e_type TEST
 e2e_keys Enter
 e2e_logger_past_help
 e2e_keys Enter Enter Enter
 e2e_wait_gone "GMT-DATE-PART"
-row_has 5 "C A L L   :   LA1$bad_glyphs"
-row_has 11 "DL${bad_glyphs:0:9}    20  599 599 001 ${bad_glyphs:0:4}"
+e2e_row_has 5 "C A L L   :   LA1$bad_glyphs"
+e2e_row_has 11 "DL${bad_glyphs:0:9}    20  599 599 001 ${bad_glyphs:0:4}"
 # Completions, the call editor over the logged contact, the member look-up.
 e2e_type DL
 e2e_wait_for " DL${bad_glyphs:0:9}"
@@ -167,8 +164,8 @@ e2e_wait_for "LOG FILE"
 e2e_screen | grep -qF "X←" && e2e_fail "a log file named with control bytes is listed"
 e2e_keys Enter
 e2e_wait_for " TEST.LOG "
-row_has 21 "CALL :  YU1$bad_glyphs"
-row_has 3 "DL${bad_glyphs:0:9}"
+e2e_row_has 21 "CALL :  YU1$bad_glyphs"
+e2e_row_has 3 "DL${bad_glyphs:0:9}"
 e2e_keys Enter
 e2e_wait_for "Print this label ? (Y/N)"
 e2e_wait_for "To radio :      DL${bad_glyphs:0:9}"

@@ -9,9 +9,6 @@ export LC_ALL=C.UTF-8
 
 cp "$SOURCE_DIR/tests/data/logger/ZKVCTY.DAT" "$E2E_WORK/"
 
-row_has() {  # row text
-  e2e_row "$1" | grep -qF -- "$2" || e2e_fail "row $1 does not show '$2'"
-}
 # The screen without the running clock of row 1.
 steady_screen() { e2e_screen | sed '1s/TIME - .*//'; }
 # Takes the window through sizes too small in width, height and both, and

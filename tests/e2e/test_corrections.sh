@@ -6,17 +6,6 @@
 source "$SOURCE_DIR/tests/e2e/lib.sh"
 
 export LC_ALL=C.UTF-8
-row_has() {  # row text
-  e2e_row "$1" | grep -qF -- "$2" || e2e_fail "row $1 does not show '$2'"
-}
-wait_row() {  # row text
-  local i
-  for ((i = 0; i < 200; i++)); do
-    e2e_row "$1" | grep -qF -- "$2" && return 0
-    sleep 0.05
-  done
-  e2e_fail "row $1 never showed '$2'"
-}
 wait_cursor_row() {  # screen row (1-based)
   local i
   for ((i = 0; i < 200; i++)); do
@@ -72,8 +61,8 @@ three_contacts() {  # contest
   log_contact "$E2E_WORK/$1.LOG" DL1ABC 1
   log_contact "$E2E_WORK/$1.LOG" OK1AA 2
   log_contact "$E2E_WORK/$1.LOG" DK2XY 3
-  wait_row 10 " 20    3   2     3 "
-  row_has 19 " SCORE          6  "
+  e2e_wait_row 10 " 20    3   2     3 "
+  e2e_row_has 19 " SCORE          6  "
 }
 
 # Contact 2: points, part and time by hand, each written while the entry
@@ -102,17 +91,17 @@ wait_file_field "$log" 3 $rst_sent 579 "report typed over"
 e2e_keys Tab Up
 wait_cursor_row 10
 e2e_keys M-w
-wait_row 10 "   ■■■■ "
+e2e_wait_row 10 "   ■■■■ "
 wait_file_field "$log" 1 $nr $'\xfe\xfe\xfe\xfe' "cancel"
 # The multiplier of the cancelled contact went to DK2XY, on disk too.
 wait_file_field "$log" 3 $mult "DL   " "multiplier handed on"
 kill_and_restart EDIT
-row_has 10 "   ■■■■ "
-row_has 11 "      2 0930 OK1AA          20  599 599 002      3 OK    2 "
-row_has 12 "DK2XY          20  579 599 003      1 DL    1 "
+e2e_row_has 10 "   ■■■■ "
+e2e_row_has 11 "      2 0930 OK1AA          20  599 599 002      3 OK    2 "
+e2e_row_has 12 "DK2XY          20  579 599 003      1 DL    1 "
 # DL through DK2XY and OK: 2 x (3 + 1); the cancelled contact brings nothing.
-row_has 14 " TOTAL     2     4 "
-row_has 19 " SCORE          8  "
+e2e_row_has 14 " TOTAL     2     4 "
+e2e_row_has 19 " SCORE          8  "
 e2e_pass "points, part, time, a report and a cancel survive kill -9"
 e2e_keys M-x
 e2e_wait_for "Are you sure"
@@ -125,18 +114,18 @@ three_contacts BAND
 e2e_keys Up Up Up
 wait_cursor_row 10
 e2e_keys M-F2
-wait_row 10 "40  599 599 001      1 DL    1 "
-wait_row 9 " 40    1   1     1 "
-row_has 10 " 20    2   2     2 "
-row_has 14 " TOTAL     3     3 "
-row_has 19 " SCORE          9  "
-row_has 12 "DK2XY          20  599 599 003      1 DL    1 "
+e2e_wait_row 10 "40  599 599 001      1 DL    1 "
+e2e_wait_row 9 " 40    1   1     1 "
+e2e_row_has 10 " 20    2   2     2 "
+e2e_row_has 14 " TOTAL     3     3 "
+e2e_row_has 19 " SCORE          9  "
+e2e_row_has 12 "DK2XY          20  599 599 003      1 DL    1 "
 wait_file_field "$log" 1 $band "40 " "band moved"
 wait_file_field "$log" 3 $mult "DL   " "multiplier kept on 20 m"
 kill_and_restart BAND
-row_has 9 " 40    1   1     1 "
-row_has 10 " 20    2   2     2 "
-row_has 19 " SCORE          9  "
+e2e_row_has 9 " 40    1   1     1 "
+e2e_row_has 10 " 20    2   2     2 "
+e2e_row_has 19 " SCORE          9  "
 e2e_pass "a band move keeps the country on the band it left, also after kill -9"
 e2e_keys M-x
 e2e_wait_for "Are you sure"
@@ -152,8 +141,8 @@ e2e_keys BSpace BSpace BSpace BSpace BSpace BSpace
 e2e_type K1ZZ
 e2e_keys Enter Enter Enter Enter
 wait_cursor_row 11
-wait_row 10 " 20    3   3     5 "
-row_has 19 " SCORE         15  "
+e2e_wait_row 10 " 20    3   3     5 "
+e2e_row_has 19 " SCORE         15  "
 wait_file_field "$log" 1 $call K1ZZ "call of another country"
 wait_file_field "$log" 3 $mult "DL   " "multiplier kept on 20 m"
 e2e_keys M-x
@@ -162,8 +151,8 @@ e2e_keys y
 e2e_expect_eq "$(e2e_wait_exit)" 0 "exit code"
 e2e_start "$BUILD_DIR/zkv-logger" CALL
 e2e_logger_to_entry
-row_has 10 " 20    3   3     5 "
-row_has 19 " SCORE         15  "
+e2e_row_has 10 " 20    3   3     5 "
+e2e_row_has 19 " SCORE         15  "
 e2e_pass "a call of another country leaves the old country counted, also after a restart"
 e2e_keys M-x
 e2e_wait_for "Are you sure"

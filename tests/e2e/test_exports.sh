@@ -29,17 +29,6 @@ short() {  # text size: a length byte, the text, zeros up to the size
 # A note whose call holds a blank, as a notebook may.
 { short "OH2 BH" 14; short 0555 4; short "CALL BACK" 19; } >"$E2E_WORK/TEST.NOT"
 
-row_has() {  # row text
-  e2e_row "$1" | grep -qF -- "$2" || e2e_fail "row $1 does not show '$2'"
-}
-wait_row() {  # row text
-  local i
-  for ((i = 0; i < 200; i++)); do
-    e2e_row "$1" | grep -qF -- "$2" && return 0
-    sleep 0.05
-  done
-  e2e_fail "row $1 never showed '$2'"
-}
 command_word() {
   e2e_type "$1"
   e2e_keys Enter
@@ -55,7 +44,7 @@ log_contact() {  # row call serial [member]
     e2e_type "$4"
   fi
   e2e_keys Enter
-  wait_row $(($1 + 1)) "$(printf '%4d' $(($1 - 8)))"
+  e2e_wait_row $(($1 + 1)) "$(printf '%4d' $(($1 - 8)))"
 }
 
 day_before=$(date -u +%Y%m%d)
@@ -66,11 +55,11 @@ log_contact 10 DL1ABC 7
 log_contact 11 OK1AA 12 0123
 log_contact 12 DL1ABC 9  # the duplicate
 e2e_keys M-F2            # 40 m
-wait_row 13 " 40  599 599"
+e2e_wait_row 13 " 40  599 599"
 log_contact 13 K1AA ""   # no serial number
 log_contact 14 UA9AA 31  # cancelled below
 e2e_keys M-F2 M-2        # 80 m, part 2
-wait_row 15 " 80  599 599                  2"
+e2e_wait_row 15 " 80  599 599                  2"
 log_contact 15 JA1XYZ 5
 e2e_keys M-n
 e2e_wait_for "NOTEBOOK HELP"
@@ -78,17 +67,17 @@ e2e_keys Up
 sleep 0.2
 e2e_keys C-j
 e2e_wait_gone "NOTEBOOK HELP"
-wait_row 16 "OH2 BH"
+e2e_wait_row 16 "OH2 BH"
 e2e_keys Space
 e2e_type 3
 e2e_keys Enter
-wait_row 17 "   8 "
+e2e_wait_row 17 "   8 "
 e2e_keys M-3
 e2e_type 5
 e2e_keys Enter
-wait_row 10 "   5 "
+e2e_wait_row 10 "   5 "
 e2e_keys M-w
-wait_row 10 "   ■■■■ "
+e2e_wait_row 10 "   ■■■■ "
 e2e_keys C-End
 e2e_wait_for "      8                     80  599 599"
 score=$(e2e_row 19 | sed -E 's/.*SCORE +([0-9]+).*/\1/')

@@ -14,9 +14,6 @@ cp "$SOURCE_DIR/tests/data/logger/ZKVCTY.DAT" "$E2E_WORK/"
 } > "$E2E_WORK/TEST.PAR"
 practice="$E2E_WORK/PRACTICE.TXT"
 
-row_has() {  # row text
-  e2e_row "$1" | grep -qF -- "$2" || e2e_fail "row $1 does not show '$2'"
-}
 
 # Reads the practice file's lines from line $1 on back as text, with the
 # thresholds of 54 WPM (dot 3 steps, dash 11, spaces 5, 14 and 19 steps of 5 ms).
@@ -52,8 +49,8 @@ to_entry_line() { e2e_logger_to_entry; }
 
 e2e_start env ZK_COM1=practice ZK_SIDETONE=none "$BUILD_DIR/zkv-logger" TEST ZYKB
 to_entry_line
-row_has 7 "PORT CW   :   COM1"
-row_has 6 "CW SPEED  :  22 WPM"
+e2e_row_has 7 "PORT CW   :   COM1"
+e2e_row_has 6 "CW SPEED  :  22 WPM"
 e2e_keys C-Right
 e2e_wait_for "CW SPEED  :  24 WPM"
 # Each speed key empties the keyboard buffer: one key at a time.
@@ -126,16 +123,16 @@ e2e_keys C-l
 e2e_wait_for " LOAD SETUP "
 e2e_keys b Enter
 e2e_wait_gone " LOAD SETUP "
-row_has 8 "S E T U P :   DEFAULT.SET"
-row_has 6 "CW SPEED  :  54 WPM"
+e2e_row_has 8 "S E T U P :   DEFAULT.SET"
+e2e_row_has 6 "CW SPEED  :  54 WPM"
 e2e_keys C-Left
 e2e_wait_for "CW SPEED  :  52 WPM"
 e2e_keys C-l
 e2e_wait_for " LOAD SETUP "
 e2e_keys a Enter
 e2e_wait_gone " LOAD SETUP "
-row_has 8 "S E T U P :   AB.SET"
-row_has 6 "CW SPEED  :  54 WPM"
+e2e_row_has 8 "S E T U P :   AB.SET"
+e2e_row_has 6 "CW SPEED  :  54 WPM"
 e2e_pass "setups saved with Ctrl-D and Ctrl-S load back"
 
 e2e_keys M-x
@@ -185,7 +182,7 @@ e2e_wait_for "NO-SUCH-PORT"
 told="Keying off: $E2E_WORK/NO-SUCH-PORT: cannot open the serial port (No such file or directory)"
 e2e_expect_eq "$(e2e_row 25 | cut -c1-61)" "$(printf ' %-60.60s' "$told")" "the device problem on row 25"
 e2e_expect_eq "$(e2e_row 24 | cut -c1-4)" " 15 " "row 24 under the device problem"
-row_has 7 "PORT CW   :   COM1"
+e2e_row_has 7 "PORT CW   :   COM1"
 e2e_keys F1
 e2e_wait_gone "NO-SUCH-PORT"
 e2e_expect_eq "$(e2e_row 25 | cut -c1-61)" "$(printf '%-61s' ' 10')" "row 25 after the next key"
@@ -202,7 +199,7 @@ e2e_pass "a keying device that cannot be opened is told and the logger goes on"
 rm -f "$practice"
 e2e_start env ZK_COM1=practice ZK_SIDETONE=none "$BUILD_DIR/zkv-logger" TEST
 to_entry_line
-row_has 7 "PORT CW   :   DISABLED"
+e2e_row_has 7 "PORT CW   :   DISABLED"
 e2e_keys F1
 sleep 1
 [ -f "$practice" ] && e2e_fail "a keying device was opened without the hidden parameter"

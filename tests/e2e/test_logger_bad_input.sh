@@ -5,9 +5,6 @@
 # tiny file system of its own) a read-only folder and a full disk.
 source "$SOURCE_DIR/tests/e2e/lib.sh"
 
-row_has() {  # row text
-  e2e_row "$1" | grep -qF -- "$2" || e2e_fail "row $1 does not show '$2'"
-}
 # Waits until row 20 shows the worked-before panel's first band line.
 wait_for_panel() {
   for ((i = 0; i < 60; i++)); do
@@ -149,7 +146,7 @@ e2e_keys Enter
 e2e_wait_for "TEST.LOG: 40 odd bytes at the end, all kept in TEST.BAK."
 e2e_keys Escape
 past_help_and_time
-row_has 12 "   3 "
+e2e_row_has 12 "   3 "
 quit_logger
 cmp -s "$E2E_WORK/TEST.BAK" "$E2E_TMP/cut.log" || e2e_fail "TEST.BAK is not the cut log"
 e2e_expect_eq "$(stat -c %s "$log")" 126 "TEST.LOG after quit: the two whole contacts"

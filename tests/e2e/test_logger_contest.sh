@@ -5,9 +5,6 @@ source "$SOURCE_DIR/tests/e2e/lib.sh"
 
 cp "$SOURCE_DIR/tests/data/logger/ZKVCTY.DAT" "$E2E_WORK/"
 
-row_has() {  # row text
-  e2e_row "$1" | grep -qF -- "$2" || e2e_fail "row $1 does not show '$2'"
-}
 # Byte n (0-based) of a file as a decimal number.
 byte_at() { od -An -tu1 -j "$2" -N1 "$1" | tr -d ' '; }
 # The text of a length-prefixed field at an offset of a record.
@@ -21,7 +18,7 @@ e2e_start "$BUILD_DIR/zkv-logger" test
 e2e_wait_for "ZKVCTY.DAT -> 32 prefixes installed.           ...any key..."
 e2e_keys x
 e2e_wait_for "VESTERKAVLIA  ACTIVITY CONTEST  ver. 1.2"
-row_has 18 "FILE NAME  :  TEST.LOG  &  TEST.PAR"
+e2e_row_has 18 "FILE NAME  :  TEST.LOG  &  TEST.PAR"
 e2e_type 'la1abc!%'
 e2e_keys Enter
 e2e_type 42
@@ -35,7 +32,7 @@ e2e_keys Enter
 e2e_type 'Hytta'
 e2e_keys Enter
 e2e_wait_for " CATEGORY "
-row_has 6 "1. SOSB"
+e2e_row_has 6 "1. SOSB"
 e2e_keys 4 Enter
 e2e_wait_for "SOMB QRP        "
 # The port list shows this machine's ports; without any there is nothing to pick.
@@ -49,7 +46,7 @@ e2e_wait_for "          Ctrl/Enter to accept above..."
 # Another key goes back to the call field with the values kept.
 e2e_keys Enter
 e2e_wait_for "LA1ABC"
-row_has 9 "NORDMANN"
+e2e_row_has 9 "NORDMANN"
 e2e_keys Enter Enter Enter Enter Enter
 e2e_wait_for " CATEGORY "
 e2e_keys 4 Enter
@@ -77,16 +74,16 @@ for ((i = 0; i < 60; i++)); do
   sleep 0.1
 done
 e2e_wait_for "GMT-DATE-PART"
-row_has 8 "TIME  :  "
-row_has 9 "DATE  :  $(date -u +%d%m%y)"
-row_has 10 "PART  :  1"
+e2e_row_has 8 "TIME  :  "
+e2e_row_has 9 "DATE  :  $(date -u +%d%m%y)"
+e2e_row_has 10 "PART  :  1"
 e2e_keys Enter Enter Enter
 e2e_wait_gone "GMT-DATE-PART"
-row_has 4 "F I L E   :   TEST"
-row_has 5 "C A L L   :   LA1ABC"
-row_has 7 "PORT CW   :   DISABLED"
-row_has 9 "NR══UTC════CALL════════BAND═RS══RR══NRR═MEMB═P═MULT═PA"
-row_has 24 "Alt-H   HELP"
+e2e_row_has 4 "F I L E   :   TEST"
+e2e_row_has 5 "C A L L   :   LA1ABC"
+e2e_row_has 7 "PORT CW   :   DISABLED"
+e2e_row_has 9 "NR══UTC════CALL════════BAND═RS══RR══NRR═MEMB═P═MULT═PA"
+e2e_row_has 24 "Alt-H   HELP"
 e2e_pass "entry screen"
 
 before=$(date -u +%s)
@@ -95,7 +92,7 @@ e2e_keys Space
 e2e_type 7
 e2e_keys Enter
 e2e_wait_for "   1 "
-row_has 11 "   2 "
+e2e_row_has 11 "   2 "
 after=$(date -u +%s)
 log="$E2E_WORK/TEST.LOG"
 e2e_expect_eq "$(stat -c %s "$log")" 63 "TEST.LOG size after one contact"
@@ -124,9 +121,9 @@ for n in $(seq 2 10); do
   e2e_keys Enter
   e2e_wait_for "  $((n + 1)) "
 done
-row_has 18 "  11 "
-row_has 17 "  10 "
-row_has 10 "   3 "
+e2e_row_has 18 "  11 "
+e2e_row_has 17 "  10 "
+e2e_row_has 10 "   3 "
 e2e_expect_eq "$(stat -c %s "$log")" 630 "TEST.LOG size after ten contacts"
 e2e_pass "ten contacts, the log window scrolled"
 
@@ -148,8 +145,8 @@ e2e_logger_past_help
 e2e_wait_for "PART  :  2"
 e2e_keys Enter Enter Enter
 e2e_wait_gone "GMT-DATE-PART"
-row_has 17 "  11                     40  599 599"
-row_has 16 "  10 "
+e2e_row_has 17 "  11                     40  599 599"
+e2e_row_has 16 "  10 "
 e2e_expect_eq "$(sed -n 7p "$E2E_WORK/TEST.PAR" | tr -d '\r')" "$port" "the port chosen in the form"
 
 # Up to contact 10, its call corrected, Enter through to NRR and Enter there:

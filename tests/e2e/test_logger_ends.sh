@@ -4,9 +4,6 @@
 # and ended by a signal.
 source "$SOURCE_DIR/tests/e2e/lib.sh"
 
-row_has() {  # row text
-  e2e_row "$1" | grep -qF -- "$2" || e2e_fail "row $1 does not show '$2'"
-}
 # A prepared contest, so that no form is shown.
 prepare_contest() {
   e2e_logger_contest
@@ -68,11 +65,11 @@ e2e_wait_exit >/dev/null
 e2e_expect_eq "$(stat -c %s "$E2E_WORK/TEST.LOG")" 189 "TEST.LOG after kill -9"
 e2e_start "$BUILD_DIR/zkv-logger" TEST
 to_entry_line
-row_has 10 "   1 "
-row_has 10 "DL1AA"
-row_has 11 "OK1BB"
-row_has 12 "K1CC "
-row_has 13 "   4 "
+e2e_row_has 10 "   1 "
+e2e_row_has 10 "DL1AA"
+e2e_row_has 11 "OK1BB"
+e2e_row_has 12 "K1CC "
+e2e_row_has 13 "   4 "
 e2e_pass "three contacts survive kill -9"
 
 for signal in TERM INT HUP; do

@@ -13,9 +13,6 @@ printf '%s\r\n' "# small country file" "1 DL    ,DA,DB,DC,DD,DE,DF,DG,DH,DJ,DK,D
   printf '0\r\n'
 } >"$E2E_WORK/TEST.PAR"
 
-row_has() {  # row text
-  e2e_row "$1" | grep -qF -- "$2" || e2e_fail "row $1 does not show '$2'"
-}
 command_word() {
   e2e_type "$1"
   e2e_keys Enter
@@ -38,8 +35,8 @@ go_to_entry_line
 # The help at start-up scrolls and stops with its last line on the last row.
 for i in $(seq 40); do e2e_keys Down; done
 e2e_wait_for "+ (at line end)     -  write QSO + send F3"
-row_has 2 "Alt-I               -  write mode"
-row_has 22 "+ (at line end)"
+e2e_row_has 2 "Alt-I               -  write mode"
+e2e_row_has 22 "+ (at line end)"
 e2e_keys Escape
 e2e_wait_for "GMT-DATE-PART"
 e2e_keys Enter Enter Enter
@@ -47,7 +44,7 @@ e2e_wait_gone "GMT-DATE-PART"
 e2e_pass "help at start-up"
 
 for call in OH2BH DL1ABC 9A1A DL2QQ; do log_contact "$call"; done
-row_has 14 "   5 "
+e2e_row_has 14 "   5 "
 
 command_word MULT
 e2e_wait_for "9A   DL   OH    (3)"
@@ -55,7 +52,7 @@ e2e_pass "MULT lists 9A, DL, OH"
 
 command_word COMX
 e2e_wait_for "No COMXon this machine..."
-row_has 14 "   5         "
+e2e_row_has 14 "   5         "
 command_word MEM
 e2e_wait_for "Memory available for 1996 QSO\`s"
 e2e_pass "COMX refused and not logged, MEM"
@@ -82,7 +79,7 @@ command_word TIME
 e2e_wait_for "GMT-DATE-PART"
 e2e_keys Escape
 e2e_wait_gone "GMT-DATE-PART"
-row_has 14 "   5         "
+e2e_row_has 14 "   5         "
 e2e_pass "DBASE in the statistics panel, TIME"
 
 command_word "QSO/H"
@@ -130,7 +127,7 @@ for typed in 29 71 abc; do
   e2e_type "$typed"
   e2e_keys Enter
   sleep 0.2
-  row_has 7 "C O N T E S T   L O G   P R I N T"
+  e2e_row_has 7 "C O N T E S T   L O G   P R I N T"
 done
 e2e_type 30
 e2e_keys Enter
@@ -173,10 +170,10 @@ e2e_keys M-n
 e2e_wait_for "CALL LATER"
 e2e_keys Up C-j
 e2e_wait_gone "NOTEBOOK HELP"
-row_has 13 "DL2QQ"
+e2e_row_has 13 "DL2QQ"
 e2e_keys Down
 e2e_wait_for "OH2BH          20"
-row_has 14 "0007"
+e2e_row_has 14 "0007"
 e2e_pass "notebook loaded at start-up, Ctrl+Enter fills the new contact"
 e2e_keys BSpace BSpace BSpace BSpace BSpace
 command_word QUIT

@@ -24,17 +24,6 @@ cells() {  # row from to: those columns of the row
   line=$(e2e_row "$1")
   printf '%s' "${line:$(($2 - 1)):$(($3 - $2 + 1))}"
 }
-row_has() {  # row text
-  e2e_row "$1" | grep -qF -- "$2" || e2e_fail "row $1 does not show '$2'"
-}
-wait_row() {  # row text: until the row shows the text
-  local i
-  for ((i = 0; i < 200; i++)); do
-    e2e_row "$1" | grep -qF -- "$2" && return 0
-    sleep 0.05
-  done
-  e2e_fail "row $1 never showed '$2'"
-}
 # Colour of a cell as "fg bg" (ANSI numbers: 9 light red, 15 white, 2 green, 4 blue).
 colour_at() {  # row col
   e2e_cell "$1" "$2" | sed -E 's/^fg=([-0-9]+) bg=([-0-9]+).*/\1 \2/'
@@ -77,21 +66,21 @@ e2e_keys Escape
 e2e_wait_for "PART  :  1"
 e2e_keys Enter Enter Enter
 e2e_wait_gone "GMT-DATE-PART"
-row_has 24 " 15 "
-row_has 16 "DBASE SIZE     3"
+e2e_row_has 24 " 15 "
+e2e_row_has 16 "DBASE SIZE     3"
 
 # Contact 1 on 20 m, part 1: no duplicate check and no notice for the first.
 enter_call 10 dl1abc
 log_it 10 1
-row_has 10 "   1 "
-row_has 10 "DL1ABC         20  599 599 001      1 DL    1"
+e2e_row_has 10 "   1 "
+e2e_row_has 10 "DL1ABC         20  599 599 001      1 DL    1"
 
 # The same station again on 20 m in part 1: the earlier contact light red on
 # the 20 m line of the panel, the call and blocks light red on the entry line,
 # no member number looked up, 0 points.
 enter_call 11 dl1abc
-row_has 23 " 20     1  "
-row_has 23 " DL1ABC 599 599001  1 DL    (1)"
+e2e_row_has 23 " 20     1  "
+e2e_row_has 23 " DL1ABC 599 599001  1 DL    (1)"
 e2e_expect_eq "$(colour_at 23 9)" "9 4" "colour of the earlier contact in the panel"
 e2e_expect_eq "$(cells 11 15 26)" "DL1ABC █████" "duplicate mark"
 e2e_expect_eq "$(colour_at 11 15)" "9 2" "colour of the duplicate mark"
@@ -108,7 +97,7 @@ log_it 12 3
 enter_call 13 ok/dl1abc
 e2e_expect_eq "$(cells 13 15 26)" "OK/DL1ABC   " "no mark for the prefixed call"
 e2e_row 23 | grep -qF "DL1ABC" && e2e_fail "the prefixed call is shown as worked before"
-wait_row 20 "   OK   new multipl. on 20 "
+e2e_wait_row 20 "   OK   new multipl. on 20 "
 log_it 13 4
 e2e_pass "portable suffix and prefix"
 
@@ -119,14 +108,14 @@ e2e_type 77
 e2e_keys Enter
 wait_cells 15 5 8 "   6"
 e2e_row 20 | grep -qF "new multipl." && e2e_fail "a second DL station on 20 m announced as a multiplier"
-row_has 14 "DK2XY          20  599 599     77   1       1"
+e2e_row_has 14 "DK2XY          20  599 599     77   1       1"
 
 # Contest part 2: the same station on 20 m is no duplicate; its member number comes
 # from the last matching line of the member file.
 e2e_keys M-2
 wait_cells 15 59 59 2
 enter_call 15 dl1abc
-row_has 23 " 20     3  "
+e2e_row_has 23 " 20     3  "
 e2e_expect_eq "$(colour_at 23 9)" "15 4" "colour of a contact worked in the other part"
 e2e_expect_eq "$(cells 15 15 26)" "DL1ABC      " "no mark in part 2"
 e2e_expect_eq "$(cells 15 46 51)" "0456 1" "member number and points in part 2"
@@ -137,23 +126,23 @@ log_it 15 5
 e2e_keys M-F2
 wait_cells 16 30 32 "40 "
 enter_call 16 dl1abc
-wait_row 20 "   DL   new multipl. on 40 "
+e2e_wait_row 20 "   DL   new multipl. on 40 "
 # Contact 6 is now the last one on 20 m; its line is shorter than that of
 # contact 3 it replaces, and nothing of the longer line stays behind.
 [[ "$(cells 23 6 61)" =~ ^\ +6\ \ .*\ DL1ABC\ 599\ 599005\ 0456\ 1\ \ \(2\)\ +$ ]] ||
   e2e_fail "the 20 m line of the panel: '$(cells 23 6 61)'"
 e2e_expect_eq "$(cells 16 15 26)" "DL1ABC      " "no mark on 40 m"
 log_it 16 6
-row_has 16 "DL1ABC         40  599 599 006 0456 1 DL    2"
+e2e_row_has 16 "DL1ABC         40  599 599 006 0456 1 DL    2"
 e2e_pass "part 2 and 40 m are no duplicates; DL new on 40 m"
 
 # The statistics panel: per band contacts, multipliers and points, totals, score.
-row_has 9 " 40    1   1     1 "
-row_has 10 " 20    6   2     4 "
-row_has 14 " TOTAL     3     5 "
-row_has 16 " DBASE SIZE     4  "
-row_has 17 " #QSO/hour      7  "
-row_has 19 " SCORE         15  "
+e2e_row_has 9 " 40    1   1     1 "
+e2e_row_has 10 " 20    6   2     4 "
+e2e_row_has 14 " TOTAL     3     5 "
+e2e_row_has 16 " DBASE SIZE     4  "
+e2e_row_has 17 " #QSO/hour      7  "
+e2e_row_has 19 " SCORE         15  "
 e2e_expect_eq "$(colour_at 9 63)" "15 3" "the current band's line highlighted"
 e2e_expect_eq "$(colour_at 10 63)" "15 6" "another band's line"
 e2e_pass "statistics panel"
@@ -168,10 +157,10 @@ for ((i = 0; i < 100; i++)); do
 done
 e2e_expect_eq "$(e2e_cursor)" "20,9,1" "the cursor behind the call of contact 1"
 e2e_keys M-w
-wait_row 10 "   ■■■■ "
-row_has 10 " 20    5   2     3 "
-row_has 14 " TOTAL     3     4 "
-row_has 19 " SCORE         12  "
+e2e_wait_row 10 "   ■■■■ "
+e2e_row_has 10 " 20    5   2     3 "
+e2e_row_has 14 " TOTAL     3     4 "
+e2e_row_has 19 " SCORE         12  "
 e2e_keys C-End
 e2e_keys M-x
 e2e_wait_for "Are you sure ?  (Y/N)"
