@@ -128,20 +128,19 @@ int OpenRegularFile(const std::string& path, int flags) {
   return fd;
 }
 
-// Reads up to max_bytes + 1 bytes, so that a file that is too big shows.
-std::string ReadAtMost(int fd, std::uint64_t max_bytes, const std::string& path) {
+// Reads up to max_bytes + 1 bytes, so that a file that is too big shows,
+// and closes the file.
+std::string ReadAtMost(int fd, std::size_t max_bytes, const std::string& path) {
   std::string data;
-  char buf[65536];
-  while (data.size() <= max_bytes) {
-    const std::uint64_t want = std::min<std::uint64_t>(sizeof buf, max_bytes + 1 - data.size());
-    const ssize_t n = ::read(fd, buf, static_cast<std::size_t>(want));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) CloseAndFail(fd, "cannot read", path);
-    if (n == 0) break;
-    data.append(buf, static_cast<std::size_t>(n));
-  }
+  if (!ReadUpTo(fd, max_bytes + 1, data)) CloseAndFail(fd, "cannot read", path);
   ::close(fd);
   return data;
+}
+
+// A path that names nothing (no file, or a folder on the way missing).
+bool PathMissing(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR);
 }
 
 [[noreturn]] void FailTooBig(std::string_view name, std::uint64_t max_bytes) {
@@ -264,8 +263,7 @@ std::optional<std::string> ReadFileIfExists(std::string_view name, std::uint64_t
 
 std::optional<std::string> ReadPathIfExists(std::string_view path, std::uint64_t max_bytes) {
   const std::string p(path);
-  struct stat st {};
-  if (::stat(p.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return std::nullopt;
+  if (PathMissing(p)) return std::nullopt;
   return ReadWholePath(p, max_bytes);
 }
 
@@ -296,8 +294,7 @@ std::string ReadWholeFile(std::string_view name, std::uint64_t max_bytes) {
 
 std::optional<FileHead> ReadFileHead(std::string_view path, std::size_t max_bytes) {
   const std::string name(path);
-  struct stat st {};
-  if (::stat(name.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) return std::nullopt;
+  if (PathMissing(name)) return std::nullopt;
   FileHead head;
   head.bytes = ReadAtMost(OpenRegularFile(name, O_RDONLY), max_bytes, name);
   if (head.bytes.size() > max_bytes) {
