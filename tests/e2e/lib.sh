@@ -26,6 +26,8 @@
 #   e2e_row N                   plain text of row N (1-based)
 #   e2e_row_has N TEXT          fail unless row N shows TEXT
 #   e2e_wait_row N TEXT         wait until row N shows TEXT; fail after 10 s
+#   e2e_log_contact CALL NR [LOG]  type CALL, Space, NR, Enter in the call field and wait
+#                               until the log file (TEST.LOG unless named) has grown
 #   e2e_cell ROW COL            one cell (1-based): "fg=N bg=N bold=B blink=B reverse=B char=C";
 #                               fg/bg are ANSI numbers 0-15 (bright 8-15), -1 for the default
 #   e2e_region R1 R2 C1 C2      rows R1..R2, columns C1..C2: per row its characters, then its
@@ -115,6 +117,19 @@ e2e_wait_row() {  # row text
     sleep 0.05
   done
   e2e_fail "row $1 never showed '$2'"
+}
+e2e_log_contact() {  # call serial [log file]
+  local log=${3:-$E2E_WORK/TEST.LOG} before i
+  before=$(stat -L -c %s "$log" 2>/dev/null || echo 0)
+  e2e_type "$1"
+  e2e_keys Space
+  e2e_type "$2"
+  e2e_keys Enter
+  for ((i = 0; i < 200; i++)); do
+    [ "$(stat -L -c %s "$log" 2>/dev/null || echo 0)" -gt "$before" ] && return 0
+    sleep 0.05
+  done
+  e2e_fail "contact $1 not written"
 }
 
 # Walks the coloured capture with the SGR state carried across lines and

@@ -33,20 +33,6 @@ wait_file_field() {  # log contact offset value what: until the file holds it
   done
   e2e_fail "$5: the log file holds '$(record_field "$1" "$2" "$3")', not '$4'"
 }
-log_size() { stat -c %s "$1" 2>/dev/null || echo 0; }
-log_contact() {  # log call serial
-  local before i
-  before=$(log_size "$1")
-  e2e_type "$2"
-  e2e_keys Space
-  e2e_type "$3"
-  e2e_keys Enter
-  for ((i = 0; i < 200; i++)); do
-    [ "$(log_size "$1")" -gt "$before" ] && return 0
-    sleep 0.05
-  done
-  e2e_fail "contact $2 not written"
-}
 kill_and_restart() {  # contest
   kill -9 "$(e2e_program_pid)"
   e2e_wait_exit >/dev/null
@@ -58,9 +44,9 @@ three_contacts() {  # contest
   e2e_logger_contest "$1"
   e2e_start "$BUILD_DIR/zkv-logger" "$1"
   e2e_logger_to_entry
-  log_contact "$E2E_WORK/$1.LOG" DL1ABC 1
-  log_contact "$E2E_WORK/$1.LOG" OK1AA 2
-  log_contact "$E2E_WORK/$1.LOG" DK2XY 3
+  e2e_log_contact DL1ABC 1 "$E2E_WORK/$1.LOG"
+  e2e_log_contact OK1AA 2 "$E2E_WORK/$1.LOG"
+  e2e_log_contact DK2XY 3 "$E2E_WORK/$1.LOG"
   e2e_wait_row 10 " 20    3   2     3 "
   e2e_row_has 19 " SCORE          6  "
 }

@@ -4,19 +4,6 @@
 # through a link (on a USB stick) is saved there, the link staying a link.
 source "$SOURCE_DIR/tests/e2e/lib.sh"
 
-log_contact() {  # call serial file: returns once the record is in the file
-  local before i
-  before=$(stat -L -c %s "$3" 2>/dev/null || echo 0)
-  e2e_type "$1"
-  e2e_keys Space
-  e2e_type "$2"
-  e2e_keys Enter
-  for ((i = 0; i < 200; i++)); do
-    [ "$(stat -L -c %s "$3" 2>/dev/null || echo 0)" -gt "$before" ] && return 0
-    sleep 0.05
-  done
-  e2e_fail "contact $1 not written"
-}
 quit_logger() {
   e2e_keys M-x
   e2e_wait_for "Are you sure"
@@ -37,7 +24,7 @@ ln -s "$E2E_TMP/outside" "$E2E_WORK/TEST.PAR.\$\$\$"
 ln -s "$E2E_TMP/planted" "$E2E_WORK/TEST.LOG.\$\$\$"
 e2e_start "$BUILD_DIR/zkv-logger" TEST
 e2e_logger_to_entry
-log_contact DL1AA 1 "$E2E_WORK/TEST.LOG"
+e2e_log_contact DL1AA 1 "$E2E_WORK/TEST.LOG"
 quit_logger
 e2e_expect_eq "$(cat "$E2E_TMP/outside")" "not to be touched" "the file outside the folder"
 [ ! -e "$E2E_TMP/planted" ] || e2e_fail "the save made a file outside the folder"
@@ -54,7 +41,7 @@ mv "$E2E_WORK/TEST.LOG" "$stick/TEST.LOG"
 ln -s "$stick/TEST.LOG" "$E2E_WORK/TEST.LOG"
 e2e_start "$BUILD_DIR/zkv-logger" TEST
 e2e_logger_to_entry
-log_contact OK1BB 2 "$stick/TEST.LOG"
+e2e_log_contact OK1BB 2 "$stick/TEST.LOG"
 quit_logger
 [ -L "$E2E_WORK/TEST.LOG" ] || e2e_fail "the link TEST.LOG was replaced by a file"
 e2e_expect_eq "$(readlink "$E2E_WORK/TEST.LOG")" "$stick/TEST.LOG" "where the link leads"

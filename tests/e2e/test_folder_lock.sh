@@ -9,19 +9,6 @@ source "$SOURCE_DIR/tests/e2e/lib.sh"
 log="$E2E_WORK/TEST.LOG"
 lock="$E2E_WORK/ZKVLOCK.PID"
 log_size() { stat -c %s "$log" 2>/dev/null || echo 0; }
-log_contact() {  # call serial: returns once the record is in the file
-  local before i
-  before=$(log_size)
-  e2e_type "$1"
-  e2e_keys Space
-  e2e_type "$2"
-  e2e_keys Enter
-  for ((i = 0; i < 200; i++)); do
-    [ "$(log_size)" -gt "$before" ] && return 0
-    sleep 0.05
-  done
-  e2e_fail "contact $1 not written"
-}
 folder_state() { (cd "$E2E_WORK" && ls -l --time-style=full-iso && md5sum -- *); }
 
 # A second program beside the first: another session of the same tmux server,
@@ -63,7 +50,7 @@ e2e_logger_contest
 cp "$SOURCE_DIR/tests/data/labels/OP.USR" "$E2E_WORK/"
 e2e_start "$BUILD_DIR/zkv-logger" TEST
 e2e_logger_to_entry
-log_contact DL1AA 1
+e2e_log_contact DL1AA 1
 first=$(e2e_program_pid)
 e2e_expect_eq "$(cat "$lock")" "$first" "process id in the lock file"
 before=$(folder_state)
@@ -88,7 +75,7 @@ e2e_expect_eq "$(beside_wait_exit)" 0 "exit code of the label printer"
 e2e_pass "the label printer reads the log while the logger runs"
 
 # ---- the first logger goes on; its quit gives the folder free
-log_contact K1BB 2
+e2e_log_contact K1BB 2
 e2e_keys M-x
 e2e_wait_for "Are you sure"
 e2e_keys y

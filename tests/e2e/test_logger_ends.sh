@@ -9,20 +9,6 @@ prepare_contest() {
   e2e_logger_contest
 }
 to_entry_line() { e2e_logger_to_entry; }
-log_size() { stat -c %s "$E2E_WORK/TEST.LOG" 2>/dev/null || echo 0; }
-log_contact() {  # call serial: returns once the record is in the file
-  local before i
-  before=$(log_size)
-  e2e_type "$1"
-  e2e_keys Space
-  e2e_type "$2"
-  e2e_keys Enter
-  for ((i = 0; i < 200; i++)); do
-    [ "$(log_size)" -gt "$before" ] && return 0
-    sleep 0.05
-  done
-  e2e_fail "contact $1 not written"
-}
 
 e2e_start "$BUILD_DIR/zkv-logger" TEST
 e2e_wait_for "File ZKVCTY.DAT missing program aborted..."
@@ -57,9 +43,9 @@ e2e_pass "Esc and Ctrl-C at the name prompt end the logger"
 prepare_contest
 e2e_start "$BUILD_DIR/zkv-logger" TEST
 to_entry_line
-log_contact DL1AA 1
-log_contact OK1BB 2
-log_contact K1CC 3
+e2e_log_contact DL1AA 1
+e2e_log_contact OK1BB 2
+e2e_log_contact K1CC 3
 kill -9 "$(e2e_program_pid)"
 e2e_wait_exit >/dev/null
 e2e_expect_eq "$(stat -c %s "$E2E_WORK/TEST.LOG")" 189 "TEST.LOG after kill -9"
@@ -73,7 +59,7 @@ e2e_row_has 13 "   4 "
 e2e_pass "three contacts survive kill -9"
 
 for signal in TERM INT HUP; do
-  log_contact "W${signal}X" 9
+  e2e_log_contact "W${signal}X" 9
   kill -"$signal" "$(e2e_program_pid)"
   e2e_expect_eq "$(e2e_wait_exit)" 0 "exit code after SIG$signal"
   # The terminal is given back: the shell's screen, not the logger's.
