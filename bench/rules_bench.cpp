@@ -10,11 +10,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "common/popups.h"
 #include "ctyconv/cty_conversion.h"
 #include "logger/contest/logger_state.h"
@@ -30,12 +29,8 @@
 namespace {
 
 using namespace zk;
-using Stopwatch = std::chrono::steady_clock;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using bench::ReadFile;
+using bench::Stopwatch;
 
 // The calls of a call-sign list, one a line, '#' lines left out.
 std::vector<std::string> CallList(const std::string& text) {
@@ -60,14 +55,7 @@ void Report(const char* what, std::vector<double> ns, double per) {
               ns[ns.size() / 2] / per / 1000, ns.back() / per / 1000);
 }
 
-struct Harness {
-  CellScreen screen;
-  ScriptedKeyboard keys;
-  FixedClock clock;
-  Console console{screen, keys, clock};
-  PopupStack popups{screen};
-  LoggerState state{console, popups};
-};
+using Harness = bench::LoggerHarness;
 
 }  // namespace
 

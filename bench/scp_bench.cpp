@@ -12,11 +12,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "common/popups.h"
 #include "logger/contest/logger_state.h"
 #include "logger/rules/dupe_check.h"
@@ -29,12 +28,8 @@
 namespace {
 
 using namespace zk;
-using Stopwatch = std::chrono::steady_clock;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using bench::ReadFile;
+using bench::Stopwatch;
 
 double Us(Stopwatch::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
@@ -46,14 +41,7 @@ void Report(const char* what, std::vector<double> us) {
 
 std::size_t HeapInUse() { return mallinfo2().uordblks; }
 
-struct Harness {
-  CellScreen screen;
-  ScriptedKeyboard keys;
-  FixedClock clock;
-  Console console{screen, keys, clock};
-  PopupStack popups{screen};
-  LoggerState state{console, popups};
-};
+using Harness = bench::LoggerHarness;
 
 // A text no call contains, one character changed from a call: the last
 // character replaced by the first one that leaves no call containing it.
