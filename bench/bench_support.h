@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the benchmarks share: a stopwatch, reading a data file, and a logger
 // state on a cell screen with scripted keys and a fixed clock.

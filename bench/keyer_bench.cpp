@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the real tick thread and Morse engine for a while, keying into a
 // recording device, and reports how late each key edge reached the device
 // against the tick it belongs to, and the CPU the process used.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up of the logger up to the entry screen with a full-size country file
 // (converted from CTY.DAT), a 5500-entry member file and a 2000-contact log,
 // without and with MASTER.SCP in the folder (runs taken in turns), and the

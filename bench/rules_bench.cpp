@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Figures for the contest rules at full size: prefix resolution per call with
 // the country file converted from CTY.DAT, the multiplier rebuild (also with
 // two bands taken afresh from the calls, as after a correction), the

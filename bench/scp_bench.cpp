@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Figures for the super-check-partial list at full size: reading and indexing
 // MASTER.SCP, the memory the index adds, and the completion list of one
 // keystroke with the list on (a 2000-contact log of real calls behind it):

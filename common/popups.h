@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The stack of framed pop-up windows over the cell screen. Closing the top
 // pop-up gives back the cells, window, cursor and attribute it covered.

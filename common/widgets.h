@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keyboard reading, the highlight bar, pick lists and the one-line editor,
 // all working in the current window of the cell screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns the countries of a checked CTY.DAT into the comment and prefix lines
 // of the logger's country prefix file.

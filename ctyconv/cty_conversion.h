@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The whole conversion of CTY.DAT into ZKVCTY.NEW: the screen lines and the
 // bytes of the new file, from the input bytes and the input's date.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The converter run in the current folder: reads CTY.DAT (or the file at the
 // path given), writes ZKVCTY.NEW and shows its messages on the given stream.

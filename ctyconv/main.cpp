@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ctyconv: converts CTY.DAT of the current folder (or the file named) into ZKVCTY.NEW.
 #include <unistd.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ZKVCLOCK.DAT through the clock offset reader, and the clock set from it as
 // start-up does: whatever the file says, the date is a real one, the texts the
 // contacts are stamped with keep their width, and the offset saved from that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ZKVCTY.DAT through the logger's reader, then every listed prefix resolved
 // as a call: it must be found, with the main prefix of its first listing.
 #include "fuzz/fuzz_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CTY.DAT through the converter, and the file it makes through the logger's
 // reader of ZKVCTY.DAT: every prefix the converter writes must be one the
 // logger finds again.

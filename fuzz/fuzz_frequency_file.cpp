@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A contest's .FRQ file as start-up reads it beside a small log: every
 // frequency taken lies in its contact's band and comes from a whole record
 // of the file's form; records beyond the log are left alone.

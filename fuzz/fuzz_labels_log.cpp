@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A .LOG file loaded by the label printer, in a scratch folder: every whole
 // record is loaded (a part record at the end is not), shown in the contact
 // list, searched, and laid out as a label.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A contest's .LOG file read back by the logger at start-up, in a scratch
 // folder: a file with more contacts than the log holds is refused untouched,
 // odd bytes at the end are kept in a backup, and every whole record is taken

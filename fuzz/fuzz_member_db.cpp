@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CALL_ZKV.DAT through the member database reader: look-ups and learning on
 // what it read, and the saved text read back to the same table.
 #include "fuzz/fuzz_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A contest's .NOT file through the notebook reader: the notes written back
 // byte for byte, then the notebook window drawn and scrolled over them and a
 // note copied into the log.

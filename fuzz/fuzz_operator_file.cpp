@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A .USR operator file through its reader: the fields written back and read
 // again unchanged, shown in the operator box and printed on every label size.
 #include "fuzz/fuzz_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A contest's .PAR file through the parameter reader. A bad file may only be
 // refused through FatalError; a good one must survive being written and read
 // again unchanged, and its port address must end up on a port of the machine.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lines as rigctld (or anything on its port) may send them, and ZK_RIG and
 // call-field texts: each reader gives a value only for its own form, and a
 // value read back in that form gives the same value.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MASTER.SCP through the call-list reader and its index: every call kept is
 // one the call field can hold, and the index finds for texts taken from the
 // input exactly what a comparison with every call finds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A setup file (NAME.SET, DEFAULT.SET) through the setup reader and into a
 // keyer, as loading one does. A bad number may only be refused through
 // FatalError; the values taken must stay in the keyer's ranges, and a file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the fuzz targets share: fatal errors that throw instead of ending the
 // process, a scratch folder as the current folder for readers that take a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The label printer's state on a cell screen, for the targets that feed it
 // files: every label size laid out and previewed for the current contact.

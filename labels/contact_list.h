@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The nine-row contact list of the main screen and its cursor moves.
 #include <string_view>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Searching the contact list backwards for a contact number or a piece of a call.
 #include "labels/label_state.h"

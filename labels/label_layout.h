@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text of a QSL label: the contact's fields as labels show them, and the
 // line sequence of each label size.

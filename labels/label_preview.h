@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The on-screen preview of the current contact's label.
 #include "labels/label_layout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The print prompt and printing a label to the printer or the .QSL file.
 #include "labels/label_state.h"

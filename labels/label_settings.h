@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The label size and device dialogs and the SELECTED box that shows the choice.
 #include "labels/label_state.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The label printer's state for the whole run, and the services its
 // operations work with (screen, keys, clock, pop-ups, printer ports, beeper).

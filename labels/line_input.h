@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Line input at the cursor, as a DOS program reads a line from the keyboard:
 // typed characters are echoed, Backspace takes back the last one, Enter ends

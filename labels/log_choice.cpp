@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "labels/log_choice.h"
 
 #include "common/text_utils.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The lists of operator and log files, and choosing and loading a log.
 #include <string_view>

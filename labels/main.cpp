@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The QSL label printer: start-up, then the main menu until the operator leaves.
 #include <unistd.h>
 

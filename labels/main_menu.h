@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Start-up, the main menu and the exit question of the label printer.
 #include "labels/label_state.h"

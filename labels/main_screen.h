@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fixed parts of the label printer's main screen.
 #include "labels/label_state.h"

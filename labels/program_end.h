@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ways the label printer ends: each clears the screen, writes its closing
 // lines and ends with an exit code. The end travels up to main as an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The contest logger: start-up, then the entry loop until the operator quits.
 #include <unistd.h>
 

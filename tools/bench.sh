@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the programs and the benchmarks in release mode into build-bench and
 # prints every performance figure of the project, one per line: start-up with
 # full-size files (without and with MASTER.SCP), one logged contact with its

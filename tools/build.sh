@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the programs and the tests into build/ (or the folder given).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian package with apt on this machine and checks it as a user
 # would meet it, then removes it again: no file of it belongs to another
 # package, each program answers --help and --version, the manual pages are

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Prepares a folder with the demo contest DEMO (station OK1DEMO): the country
 # prefix file made from Debian's CTY.DAT by the converter given, the contest's
 # parameter file and an empty member database. Files already there are kept,

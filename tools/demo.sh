@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, prepares the demo folder demo/ with a ready
 # contest DEMO and starts the logger in it. Files already in demo/ are kept, so
 # a second run continues the same demo contest. Each step says what it does,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets (clang, AddressSanitizer, UndefinedBehavior-
 # Sanitizer) into build-fuzz and runs each for a bounded time, seeded from
 # fuzz/corpus/<reader>; then replays every kept case of fuzz/regressions/<reader>.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package build-package/zkv-contest_VERSION_ARCH.deb: the
 # programs built with Debian's hardening flags, stripped, with the manual
 # pages and documents of the install rules; the libraries they need are

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds, and runs every test (unit and end-to-end).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Command words typed into the call field: reports, help, quit and time, the
 // free log memory, the multiplier list, the member look-up and the keyer's

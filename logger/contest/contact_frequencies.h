@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The radio's frequency of each logged contact, where one is known (from rig
 // control). Kept beside the log, never in the 63-byte record; empty without a rig.

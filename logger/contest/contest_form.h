@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The new-contest form: station data, category and keying port, then the
 // default CW messages and the parameter file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The open contest's parameters and its 20-line parameter file.
 #include <array>

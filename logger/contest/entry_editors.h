@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two editors of the entry line: the call field and the number fields
 // (RS, RR, NRR, MEMB). Both return a field exit code.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The entry loop: the contact on the entry line, field by field, resolved,
 // checked and logged. It ends only through the quit operation.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The entry screen: the clock band, the status header, the log frame and the
 // log window with one contact per line, and the help line.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "logger/contest/form_field.h"
 
 #include "common/text_utils.h"

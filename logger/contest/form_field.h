@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The field editor of the new-contest form and of the time windows: always in
 // overwrite mode, upper case, returns on Enter, Tab, Up, Down and Esc.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The help viewer: sixty lines about the command words and the keys, in a
 // full-screen pop-up scrolled with the arrow and page keys.

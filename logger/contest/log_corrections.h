@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Corrections to logged contacts reach the log file at once, not only with the
 // whole save at quit: a changed field, points, time, band or part, a cancel,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The contest's log file: one 63-byte record per contact, contact n at byte
 // offset 63 x (n - 1), no header.

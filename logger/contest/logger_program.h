@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What zkv-logger tells about itself on --help, --version and a usage error.
 #include "platform/core/program_args.h"

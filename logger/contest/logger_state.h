@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Everything the logger keeps while it runs. main owns one LoggerState and
 // passes it by reference; library code reaches no global by name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The notebook: stations noted during the contest (call, member number and a
 // remark), kept in the contest's .NOT file as 40-byte records, with its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The in-memory log: contact k lives in slot k (1-based), with the counters
 // the entry loop keeps.

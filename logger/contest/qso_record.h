@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One contact as the log file stores it: a packed record of exactly 63 bytes.
 #include <array>

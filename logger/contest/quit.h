@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The orderly end of the logger: the question, then the hooks removed and
 // the contest saved.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // From the start of the logger to the entry loop: the command line, the
 // country prefix file, the contest chosen or created, the log read back and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lines of a text file as the logger reads them: a line ends in CR LF or in LF
 // alone, a Ctrl-Z ends the text as it does a DOS text file, and a last line

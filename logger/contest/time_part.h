@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Time, date and contest part: the texts a contact is stamped with, the
 // GMT-DATE-PART window, the hand correction of a logged contact, and the part.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The ADIF export (.ADI) of the log, for logbooks and other logging programs.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Cabrillo 3.0 export (.CBR) of the log, the form contest sponsors take
 // logs in: a header of tagged lines, one QSO line per contact in fixed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "logger/exports/export_fields.h"
 
 #include "logger/rig/rig_bands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Values the ADIF and Cabrillo exports both write: the program's name and
 // the frequency of a contact.

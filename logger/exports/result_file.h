@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The result file (.RES) for the contest's evaluation: one fixed-layout line
 // per contact.

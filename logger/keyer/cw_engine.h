@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Morse engine: the sending queue, the element state, the timing settings
 // and SendStep, which keys one step of the character at the head of the queue.

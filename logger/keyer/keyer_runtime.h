@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Starting and stopping the keyer's ticks, and the safety net that keys up
 // however the program ends.

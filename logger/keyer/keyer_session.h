@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The keyer inside the running logger: started after the contest is read,
 // its values in the status header, the entry line's contact handed to the

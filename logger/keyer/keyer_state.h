@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The keyer as the logger holds it: the engine and the handlers' state, the
 // tick lock and thread, and the devices behind the ports and the speaker.

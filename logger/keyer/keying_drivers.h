@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The keying drivers: a COM port keys with DTR (bit 0 of the modem control
 // register, set is key down), an LPT port with SELECT IN (bit 3 of the control

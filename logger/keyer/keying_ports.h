@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Choosing and releasing the keying port: the register that keying writes
 // (cw_port_address, a COM port's modem control register or an LPT port's

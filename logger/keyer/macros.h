@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The message macros (%1 call, %2 report, %3 serial number) and the cut
 // numbers that send 9 as N and 0 as T.

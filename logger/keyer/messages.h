@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the keyer sends: the function-key messages, the Insert key's answer,
 // the F1 loop, the duplicate warning, the thank-you after logging with '+',

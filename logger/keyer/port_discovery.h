@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The machine's keying ports as a PC would number them: up to four COM ports
 // and two LPT ports, each with the standard PC base address of its number and

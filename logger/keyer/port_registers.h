@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The PC port registers that keying writes (a UART's modem control register,
 // a parallel port's control register), kept as byte images. A real device

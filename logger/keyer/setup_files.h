@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Setup files: an operator's keyer settings (speed, acceleration,
 // abbreviation, sidetone, weighting, the F1 loop) as nine text lines in

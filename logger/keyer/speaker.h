@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The PC speaker as the keyer and the beeps use it: Sound(hz) and NoSound().
 // The tone is kept as the timer divisor; a tone output follows it when Flush

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the ticks do: the fast tick runs the sending step on ticks 1 to 10 of
 // every 11 and the user tick on the 11th; the user tick counts the F1 loop and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The speed and weighting keys: Ctrl-F1/F2 the dash factor, Ctrl-F3/F4 the
 // dot/space ratio, Ctrl-Left/Right and Ctrl-PgDn/PgUp the speed, each within

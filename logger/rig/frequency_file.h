@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // NAME.FRQ, the rig's frequency of each contact beside the log: one 12-byte
 // record per contact at offset 12 x (n - 1), the frequency in Hz as 11 digits

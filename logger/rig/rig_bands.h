@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The six contest bands as frequency ranges: which band a rig frequency lies
 // in, where a band starts and where its CW part starts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rig thread: it keeps a connection to rigctld, reads the frequency about
 // five times a second and tunes when the foreground asks, and leaves what it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The texts of rig control, read strictly: rigctld's answer lines, the
 // ZK_RIG setting, and a frequency typed into the call field. Pure functions.

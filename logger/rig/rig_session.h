@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Rig control in the entry loop: the rig's reports taken in while the entry
 // line waits for a key (the frequency place, the notices, the band that

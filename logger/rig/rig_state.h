@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Rig control as the logger holds it: switched on by ZK_RIG, the mailbox the
 // rig thread fills, and what the foreground made of it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Worked before: the comparison form of a call, the duplicate check with its
 // panel of earlier contacts, and the list of logged calls that begin with

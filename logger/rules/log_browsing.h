@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Moving the entry line over the logged contacts: by lines, pages, to the
 // ends of the log, to a typed number, or back to a contact found by a text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The member call database: known club stations with their member numbers,
 // kept in a text file of the current folder, one entry a line (the call

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The multiplier operations the entry line triggers: the rebuild after an
 // edited contact is logged, and the cancel of a contact, which hands its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The multiplier lists: a country (its main prefix) counts once on every band
 // it is worked on. The lists are kept from the `mult` fields of the log.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Setting the points of a logged contact by hand with Up and Down.
 #include "logger/rules/rules_state.h"

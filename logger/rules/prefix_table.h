@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The country prefix file and the resolution of a call sign to its country.
 #include <cstdint>

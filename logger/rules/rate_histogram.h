@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Contacts per UTC hour as a bar chart in a full-screen pop-up.
 #include <array>

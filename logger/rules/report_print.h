@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The printed log: a summary sheet, the multiplier check list with the claimed
 // score, and the contacts page by page, written into the contest's .FIL file.

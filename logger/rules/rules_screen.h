@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The places of the entry screen that the duplicate check, the multipliers,
 // the statistics and the member search draw into, and small drawing helpers.

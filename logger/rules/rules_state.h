@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the contest rules keep for the whole run, and what their screen
 // operations are handed by the entry loop.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The statistics panel on the right of the entry screen (contacts,
 // multipliers and points per band, totals, score, member count, rate and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finding and reading the super-check-partial list at start-up.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The calls of the super-check-partial list indexed once for the searches of
 // each keystroke: the calls that contain a typed text, and, when none does,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The calls of a super-check-partial file (MASTER.SCP): one call a line,
 // '#' lines are comments. A damaged file is read as far as it is sound.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the information area shows from the super-check-partial list for the
 // typed text: the calls that contain it, begins-with first, or, when none

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The super-check-partial list of the running logger: read once at start-up,
 // switched off and on by the operator.

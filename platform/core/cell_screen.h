@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 80x25 text screen as cells of (CP437 character, PC attribute), with one
 // current text window, the text attribute, the cursor and its shape. Every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // UTC date and time as the programs see it: the system clock plus the
 // program's own offset. Setting the time moves the offset, never the machine's clock.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a screen program works with: the cell screen, the keyboard and the clock.
 #include "platform/core/cell_screen.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Code page 437, the character set of every text and cell: each byte's glyph
 // as a Unicode code point, and typed Unicode back to a byte.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The exit codes of all three programs. A program ended by a signal it does
 // not catch gets the shell's 128 + the signal's number instead.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one way a program ends on a failed operation: run the exit hooks (key
 // up, sidetone off, ticker stopped, terminal restored), print one line naming

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // File-name rules of the programs: every file lives in the current folder,
 // names compare without regard to case, new files get upper-case names.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // PC keyboard codes as the programs see them: a plain character gives its code
 // 1..255, an extended key its scan code x 256.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns the bytes a terminal sends into PC key codes. Pure: the caller feeds
 // the bytes as they arrive and tells the decoder when the short wait after an

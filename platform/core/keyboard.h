@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The keyboard as the programs read it: a stream of characters in which an
 // extended key arrives as 0 followed by its scan code.

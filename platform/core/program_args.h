@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The options every program answers before it takes the terminal: --help,
 // --version, and a usage error for any other argument that begins with "-".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A length byte followed by room for N CP437 characters, exactly as the
 // records store text. Bytes past the length are kept untouched, so a record

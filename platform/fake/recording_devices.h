@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Recording stand-ins for the keying lines, the tone output and the system
 // calls of the devices: they keep every change with its time, so tests (and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A ticker for tests: runs the tick function by hand, tick after tick, with
 // the deadlines the real tick thread would give them.

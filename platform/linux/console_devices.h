@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The machine's console, told by device number rather than by name, so that
 // /dev/console, a link or a mknod alias of the console's serial port is known

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every signal whose default action ends or stops a program, in one table by
 // number (1..64 on Linux, ending_signals.cpp), and the handlers that make

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Files in the current folder. Every operation is checked: a failure ends the
 // program through FatalError, naming the error number and the file. Every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One logger per contest folder: an exclusive flock on a lock file of the
 // folder, held for the whole run. The kernel lets go of it however the

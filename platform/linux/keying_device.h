@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The real lines behind one emulated port register: a serial port's DTR and
 // RTS, a parallel port's control lines, or a practice file.

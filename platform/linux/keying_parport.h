@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A parallel port's control lines (STROBE, AUTO FEED, INIT, SELECT IN: bits 0
 // to 3 of the control register image) through the kernel's ppdev driver.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A keying device without hardware: it keys nothing and writes every key-down
 // and key-up with its time to a text file, one line each:

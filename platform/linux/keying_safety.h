@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The last line of defence for the key line: actions that put every open
 // keying device's key up and silence the tone, kept in a fixed table so that

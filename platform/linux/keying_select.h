@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opens the device behind a COM or LPT port from its setting:
 //   a device path  a serial port (COM) or a ppdev parallel port (LPT)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A serial port's DTR and RTS lines following a UART modem control register
 // image (bit 0 DTR, bit 1 RTS; OUT2 has no line and stays in the image).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The system calls the keying and sidetone devices make, behind one interface
 // so that tests can stand in for the devices without opening any. Calls

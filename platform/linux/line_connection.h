@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A connection to a server that speaks in lines of text (rigctld). Every wait
 // is bounded by a timeout and can be cut short from another thread; a server

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The printer ports LPT1 and LPT2 as a PC program sees them: DOS devices that
 // open even with no printer attached, and the status byte of the PC printer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sidetone on the sound card: 48 kHz mono samples from the tone generator,
 // written by a thread of its own; each key edge is placed on the sample its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sidetone on the Linux console's own speaker (KIOCSOUND; beeps with
 // KDMKTONE, which ends by itself). Works on the process's own virtual console.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the speaker's tone goes: the console, the PC-speaker input device, the
 // sound card, or nowhere. Tones are given as divisors of the PC timer clock.

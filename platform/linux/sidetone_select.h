@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Chooses the sidetone output from a setting:
 //   "" or "auto"      the console, else the PC-speaker device, else the sound card, else none

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sound card's sidetone as samples: a sine that starts and stops with a
 // raised-cosine ramp at the sample each key edge is placed on, so keying does

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shows a CellScreen on the real terminal through ncursesw: every CP437 byte
 // as its Unicode glyph, PC colours, bright and blink, the cursor and its

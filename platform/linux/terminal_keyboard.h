@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The keyboard of a program on a real terminal: bytes from standard input
 // through the key decoder into the PC keyboard stream (an extended key as 0

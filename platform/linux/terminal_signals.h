@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Signals of a screen program and the one wake-up that a waiting keyboard
 // listens to. The signals that end or stop a program are caught as

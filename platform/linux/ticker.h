@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tick thread that stands in for the PC timer: one thread waking at
 // absolute deadlines on the monotonic clock, so the rate never drifts, and the

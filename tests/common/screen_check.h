@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers for the widget tests: reading rows of a cell screen back as text
 // and attributes, and a keyboard that hands out one key at a time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inputs the fuzzer found. A Ctrl-Z ends a text file for the logger, so one
 // written into the new country file hides every line after it.
 #include <gtest/gtest.h>

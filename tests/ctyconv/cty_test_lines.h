@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Builders of CTY.DAT lines with the columns the converter reads.
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Converts the CTY.DAT that Debian's hamradio-files package ships and reads the
 // result back the way the logger reads its country prefix file.
 #include <gtest/gtest.h>

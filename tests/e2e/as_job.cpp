@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a program as a job-control shell runs a job in the foreground: in a
 // process group of its own that owns the terminal, with SIGTSTP, SIGTTIN and
 // SIGTTOU at their default actions. Only then do these signals stop it: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A test-only stand-in for a broken rigctld on a loopback port: "hang"
 // accepts every connection and never answers, "garbage" answers every line
 // with a line that is no answer of the protocol. It writes the port it got

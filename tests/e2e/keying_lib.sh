@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Keying helpers shared by the end-to-end tests that watch the practice
 # keying device. Source it after lib.sh; $practice names the practice file.
 #

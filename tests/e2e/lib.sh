@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # End-to-end helpers: run a built program in a private tmux server at 80x25,
 # type into it, read its screen and collect its exit code. Source it from a
 # test script (bash); everything is cleaned up when the script exits.

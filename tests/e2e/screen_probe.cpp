@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A test-only program for the terminal layer: it draws a known screen (a
 // double frame, all colours, a blinking cell, the control bytes as glyphs),
 // shows the PC code of every key typed, counts on row 9 from another thread,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for a slow disk, loaded with LD_PRELOAD: fsync and fdatasync of
 // a file whose name ends in ".LOG" first sleep SLOW_FSYNC_MS milliseconds
 // (300 unless set). When SLOW_FSYNC_NOTES names a file, every slowed call

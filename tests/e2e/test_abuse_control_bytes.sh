@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Data files holding ESC, BEL, the 8-bit CSI byte and CR inside their texts:
 # the logger and the label printer show them as glyphs, and the raw bytes the
 # programs write to the terminal hold nothing but the renderer's own

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A hundred contacts typed ahead in one burst of more than 500 keys (calls in
 # mixed case with hyphens, the short way over Space and the long way over
 # every field, member numbers, warnings that beep): every contact reaches the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The logger's window made smaller than 80x25 and large again in the middle
 # of typing: in the new-contest form, in its pick list, on the entry line and
 # inside the notebook pop-up. While too small it shows only the size request;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The command line of the three programs: --help and --version answer on
 # stdout and touch nothing, any other option is a usage error, the converter
 # reads the file named on its command line, and the logger started in an

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Corrections to logged contacts as a contester makes them: points by hand,
 # the part, the time, a report typed over and left, a cancel, a band moved
 # and a call of another country. Each is on disk at once (a kill -9 keeps it)

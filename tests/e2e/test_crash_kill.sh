@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A contest of more than 200 contacts typed at speed, with the logger killed
 # (SIGKILL) again and again: while a contact is typed, right after its Enter,
 # at the quit question and while the quit saves. After each kill the log

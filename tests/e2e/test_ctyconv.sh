@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs ctyconv in scratch folders and checks what it shows, its exit code and
 # the files it leaves.
 set -euo pipefail

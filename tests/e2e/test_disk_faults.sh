@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A contact written past the file-size limit, then the quit's saves on a full
 # disk and in a folder turned read-only while the logger runs, on a small file
 # system of its own (those need root to mount it). Whichever write fails, the

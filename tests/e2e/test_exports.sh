@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A contest typed in tmux (two parts, three bands, a duplicate, a contact
 # without serial number, one cancelled, one copied from the notebook with a
 # blank in its call), then CABRILLO and ADIF. Each file is read by a reader of

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Links and the logger's saves: links planted under the temporary names of
 # the quit's saves are never written through, and a log kept elsewhere
 # through a link (on a USB stick) is saved there, the link staying a link.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Two loggers in one contest folder: while one runs, a second one (same
 # contest or another) refuses at once with one line naming the folder and the
 # first one's process id, writes nothing and ends with exit code 1. The label

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The key line is left up however the logger ends while a message is being
 # keyed with the practice device: a confirmed quit and a fatal error (a full
 # disk at a logged contact, as root on a small file system); every signal is

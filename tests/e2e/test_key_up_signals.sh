@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every signal number 1 to 64 whose default action ends a program, sent to
 # the logger from outside while a dash is being keyed with the practice
 # device: the key goes up at once and the terminal is given back, line mode

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # SIGTSTP, SIGTTIN and SIGTTOU stop the logger as they stop any job of a
 # shell: while a dash is being keyed with the practice device, the key goes
 # up and the terminal is given back (line mode, echo, the shell's screen)

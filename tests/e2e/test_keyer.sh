@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The keyer in the running logger with the practice keying device: the
 # function-key messages with their macros, Escape, the F1 loop, the speed
 # keys, and setups saved and loaded; without the hidden parameter nothing is keyed.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Keying never waits on the disk: contacts are logged while a message is sent
 # through the practice keying device, once on the plain disk and once with
 # every flush of the log slowed by 300 ms (a stand-in for a stalled USB

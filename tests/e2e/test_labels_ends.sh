@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The label printer's stops: no log file, and a printer that stays not ready;
 # and printing through LPT1 into a file named in the environment.
 source "$SOURCE_DIR/tests/e2e/lib.sh"

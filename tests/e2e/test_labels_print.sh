@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The label printer in tmux at 80x25 with a small log and operator file:
 # operator list, log list, contact list, print prompt, the .QSL file, the
 # print mark, the search, and the exit.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The logger given bad input: warnings that must be seen while they beep, a
 # parameter file with text for a number, an empty and a binary country file,
 # a long contest name, a log with a broken last record, and (as root, on a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The time typed into the GMT-DATE-PART window moves the logger's own clock,
 # never the machine's: contacts follow it, and it survives a restart; a window
 # confirmed unchanged after midnight leaves the new day standing.

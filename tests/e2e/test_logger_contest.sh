@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A new contest from the form to the first contacts and a confirmed quit,
 # then reopened on the band and part of its last contact.
 source "$SOURCE_DIR/tests/e2e/lib.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every way the logger ends: without the country file, with a name that is no
 # file of this folder, left at the name prompt, killed after three contacts,
 # and ended by a signal.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The manual pages: no warning from mandoc's linter nor from man, the sections
 # a user looks for, and the same environment variables as the program's --help.
 set -euo pipefail

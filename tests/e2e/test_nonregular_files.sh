@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Files that are no plain files, or far too big, under the names the logger
 # reads: a FIFO, a link to /dev/zero and a 2 GB sparse member list each end the
 # run at once with the run-time error report naming the file, exit code 1, and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The practice keying device never takes a file that is not its own: a name
 # of the programs' files is refused, an existing file that is no practice
 # file is left as it is, each told like a device that cannot be opened, and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A short contest in tmux: contacts logged, every call-field command word tried,
 # the reports and the notebook written and read back.
 source "$SOURCE_DIR/tests/e2e/lib.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Rig control through Hamlib's rigctld (its dummy rig on a free loopback
 # port): the band follows the rig, a typed frequency tunes it, contacts on
 # two bands keep their frequencies in TEST.FRQ and the exports, the rig

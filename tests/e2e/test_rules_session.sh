@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A short contest in tmux that the rules score: duplicates by band and part
 # with the worked-before panel, portable and prefixed calls, multipliers per
 # band with their notice, the statistics panel, member numbers filled in and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Super check partial with Debian's MASTER.SCP in the contest folder: typed
 # partial calls list the calls of the list that contain them after the
 # logged ones, begins-with first, with the count of the rest in the last

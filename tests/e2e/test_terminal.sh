@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The terminal layer seen from outside: glyphs, colours, the cursor, keys
 # typed through tmux, a too-small window, and the terminal given back at the
 # end, after a signal and after a crash.

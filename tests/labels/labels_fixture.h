@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the label printer's tests share: a scratch folder as the current
 // folder, a recording printer, scripted keys and small log files.

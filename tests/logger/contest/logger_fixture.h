@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A logger state on a cell screen with scripted keys and a fixed clock, run in
 // a scratch folder of its own (the logger keeps its files in the current folder).

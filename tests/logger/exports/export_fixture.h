@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small contest for the export tests: a duplicate, a cancelled contact,
 // contacts without serial or member number, both parts, four bands and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each export replaces the contest's file as a whole, through a temporary
 // file, so that a failed save leaves the old file as it was.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers for the keyer tests: run the engine step by step, watch the key line,
 // and read the keying back as text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Without ZK_RIG the logger is as it was: a session that goes through every
 // path rig control touches (a point and a frequency typed into the call
 // field, the band keys on new and logged contacts, contacts logged and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules as the entry loop calls them: duplicates, multipliers and their
 // notice, the member database, the statistics and the cancel.
 #include <gtest/gtest.h>

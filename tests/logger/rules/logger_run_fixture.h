@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A whole logger state on a cell screen with scripted keys, in a scratch
 // folder of its own, for the rules as the entry loop calls them.

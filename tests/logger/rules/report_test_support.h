@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small hand-built logs and a scratch working folder for the report tests.
 #include <unistd.h>

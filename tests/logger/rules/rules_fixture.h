@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small contest for the rules tests: a screen, scripted keys, a log of 60
 // slots and a country file of four countries, one of them a region.
