@@ -2,7 +2,7 @@
 // ZKVCTY.DAT through the logger's reader, then every listed prefix resolved
 // as a call: it must be found, with the main prefix of its first listing.
 #include "fuzz/fuzz_support.h"
-#include "logger/contest/text_lines.h"
+#include "logger/log/text_lines.h"
 #include "logger/rules/prefix_table.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // refused through FatalError; a good one must survive being written and read
 // again unchanged, and its port address must end up on a port of the machine.
 #include "fuzz/fuzz_support.h"
-#include "logger/contest/contest_params.h"
+#include "logger/log/contest_params.h"
 
 namespace {
 

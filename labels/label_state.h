@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/popups.h"
-#include "logger/contest/qso_record.h"
+#include "logger/log/qso_record.h"
 #include "platform/core/console.h"
 #include "platform/core/short_text.h"
 #include "platform/linux/printer.h"

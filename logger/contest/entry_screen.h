@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "logger/contest/qso_record.h"
+#include "logger/log/qso_record.h"
 #include "platform/core/cell_screen.h"
 
 namespace zk {

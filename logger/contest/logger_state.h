@@ -8,18 +8,18 @@
 #include <vector>
 
 #include "common/popups.h"
-#include "logger/contest/contact_frequencies.h"
-#include "logger/contest/contest_params.h"
 #include "logger/contest/notebook.h"
-#include "logger/contest/qso_log.h"
 #include "logger/keyer/keyer_state.h"
-#include "logger/keyer/port_discovery.h"
+#include "logger/log/contact_frequencies.h"
+#include "logger/log/contest_params.h"
+#include "logger/log/qso_log.h"
 #include "logger/rig/rig_state.h"
 #include "logger/rules/prefix_table.h"
 #include "logger/rules/rules_state.h"
 #include "logger/scp/scp_state.h"
 #include "platform/core/console.h"
 #include "platform/core/short_text.h"
+#include "platform/linux/port_discovery.h"
 
 namespace zk {
 

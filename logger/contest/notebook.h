@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/popups.h"
-#include "logger/contest/qso_log.h"
+#include "logger/log/qso_log.h"
 #include "platform/core/console.h"
 #include "platform/core/short_text.h"
 

@@ -7,7 +7,7 @@
 #include "logger/contest/entry_screen.h"
 #include "logger/contest/form_field.h"
 #include "logger/contest/logger_state.h"
-#include "logger/contest/text_lines.h"
+#include "logger/log/text_lines.h"
 #include "platform/linux/files.h"
 #include "platform/linux/system_clock.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "logger/contest/contact_frequencies.h"
-#include "logger/contest/contest_params.h"
-#include "logger/contest/qso_log.h"
+#include "logger/log/contact_frequencies.h"
+#include "logger/log/contest_params.h"
+#include "logger/log/qso_log.h"
 #include "platform/core/clock.h"
 
 namespace zk {

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "logger/contest/contact_frequencies.h"
-#include "logger/contest/contest_params.h"
-#include "logger/contest/qso_log.h"
+#include "logger/log/contact_frequencies.h"
+#include "logger/log/contest_params.h"
+#include "logger/log/qso_log.h"
 
 namespace zk {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "logger/contest/contact_frequencies.h"
-#include "logger/contest/qso_log.h"
+#include "logger/log/contact_frequencies.h"
+#include "logger/log/qso_log.h"
 
 namespace zk {
 

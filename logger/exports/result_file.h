@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "logger/contest/qso_log.h"
+#include "logger/log/qso_log.h"
 
 namespace zk {
 

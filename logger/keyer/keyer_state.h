@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "logger/keyer/cw_engine.h"
-#include "logger/keyer/port_discovery.h"
 #include "logger/keyer/tick_handlers.h"
 #include "platform/core/short_text.h"
 #include "platform/linux/keying_device.h"
 #include "platform/linux/keying_syscalls.h"
+#include "platform/linux/port_discovery.h"
 #include "platform/linux/sidetone_output.h"
 #include "platform/linux/ticker.h"
 

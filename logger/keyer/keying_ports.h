@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "logger/keyer/keyer_state.h"
-#include "logger/keyer/port_discovery.h"
+#include "platform/linux/port_discovery.h"
 
 namespace zk {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "logger/contest/qso_record.h"
+#include "logger/log/qso_record.h"
 #include "logger/rig/rig_link.h"
 
 namespace zk {

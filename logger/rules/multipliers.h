@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "logger/contest/qso_log.h"
+#include "logger/log/qso_log.h"
 #include "logger/rules/prefix_table.h"
 #include "platform/core/short_text.h"
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "logger/contest/text_lines.h"
+#include "logger/log/text_lines.h"
 
 namespace zk {
 namespace {

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "common/popups.h"
-#include "logger/contest/qso_log.h"
+#include "logger/log/qso_log.h"
 #include "platform/core/console.h"
 
 namespace zk {

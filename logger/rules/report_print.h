@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/popups.h"
-#include "logger/contest/qso_log.h"
+#include "logger/log/qso_log.h"
 #include "logger/rules/multipliers.h"
 #include "platform/core/clock.h"
 #include "platform/core/console.h"

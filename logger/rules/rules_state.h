@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "common/popups.h"
-#include "logger/contest/qso_log.h"
+#include "logger/log/qso_log.h"
 #include "logger/rules/member_db.h"
 #include "logger/rules/multipliers.h"
 #include "logger/rules/prefix_table.h"

@@ -3,8 +3,8 @@
 // A small contest for the export tests: a duplicate, a cancelled contact,
 // contacts without serial or member number, both parts, four bands and
 // frequencies from rig control (one outside its contact's band).
-#include "logger/contest/contact_frequencies.h"
-#include "logger/contest/contest_params.h"
+#include "logger/log/contact_frequencies.h"
+#include "logger/log/contest_params.h"
 #include "tests/logger/rules/report_test_support.h"
 
 namespace zk::test {

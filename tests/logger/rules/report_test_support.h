@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "logger/contest/qso_log.h"
+#include "logger/log/qso_log.h"
 #include "platform/core/fatal.h"
 
 namespace zk::test {

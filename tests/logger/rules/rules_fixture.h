@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "logger/contest/qso_log.h"
+#include "logger/log/qso_log.h"
 #include "logger/rules/multipliers.h"
 #include "logger/rules/rules_state.h"
 #include "platform/fake/fixed_clock.h"

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "logger/contest/contest_params.h"
+#include "logger/log/contest_params.h"
 
 #include <gtest/gtest.h>
 
-#include "logger_fixture.h"
 #include "platform/core/fatal.h"
+#include "tests/logger/log/log_fixture.h"
 
 namespace zk {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "logger/contest/qso_record.h"
+#include "logger/log/qso_record.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "logger/contest/contest_params.h"
+#include "logger/log/contest_params.h"
 
 #include <cerrno>
 #include <charconv>
 #include <limits>
 
-#include "logger/contest/text_lines.h"
+#include "logger/log/text_lines.h"
 #include "platform/core/fatal.h"
 #include "platform/linux/files.h"
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "logger/contest/qso_log.h"
+#include "logger/log/qso_log.h"
 
 #include <gtest/gtest.h>
 
-#include "logger_fixture.h"
+#include "tests/logger/log/log_fixture.h"
 
 namespace zk {
 namespace {

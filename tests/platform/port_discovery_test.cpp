@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "logger/keyer/port_discovery.h"
+#include "platform/linux/port_discovery.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "logger_fixture.h"
+#include "tests/support/scratch_folder.h"
 
 namespace zk {
 namespace {

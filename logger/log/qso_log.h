@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "logger/contest/qso_record.h"
+#include "logger/log/qso_record.h"
 
 namespace zk {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "logger/keyer/port_discovery.h"
 #include "platform/core/short_text.h"
+#include "platform/linux/port_discovery.h"
 
 namespace zk {
 

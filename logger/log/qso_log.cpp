@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "logger/contest/qso_log.h"
+#include "logger/log/qso_log.h"
 
 #include <algorithm>
 

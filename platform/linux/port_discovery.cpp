@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "logger/keyer/port_discovery.h"
+#include "platform/linux/port_discovery.h"
 
 #include <algorithm>
 #include <filesystem>
