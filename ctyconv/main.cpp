@@ -9,9 +9,11 @@
 
 #include "ctyconv/ctyconv_program.h"
 #include "ctyconv/cty_run.h"
+#include "platform/linux/program_start.h"
 
 int main(int argc, char** argv) {
   using namespace zk;
+  StartProgram();
   const ProgramArgs args = ReadProgramArgs(ctyconv_program, std::vector<std::string>(argv + 1, argv + argc));
   if (args.request != ArgsRequest::run) return AnswerProgramArgs(ctyconv_program, args, std::cout, std::cerr);
   const std::optional<std::string> input_path =

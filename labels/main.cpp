@@ -16,6 +16,7 @@
 #include "logger/keyer/speaker.h"
 #include "platform/linux/keying_syscalls.h"
 #include "platform/linux/printer.h"
+#include "platform/linux/program_start.h"
 #include "platform/linux/sidetone_select.h"
 #include "platform/linux/system_clock.h"
 #include "platform/linux/terminal.h"
@@ -24,6 +25,7 @@
 
 int main(int argc, char** argv) {
   using namespace zk;
+  StartProgram();
   // Answered before the terminal is taken over; the program itself reads no argument.
   const ProgramArgs args = ReadProgramArgs(labels_program, std::vector<std::string>(argv + 1, argv + argc));
   if (args.request != ArgsRequest::run) return AnswerProgramArgs(labels_program, args, std::cout, std::cerr);

@@ -22,6 +22,7 @@
 #include "platform/linux/files.h"
 #include "platform/linux/folder_lock.h"
 #include "platform/linux/line_connection.h"
+#include "platform/linux/program_start.h"
 #include "platform/linux/system_clock.h"
 #include "platform/linux/terminal.h"
 #include "platform/linux/terminal_keyboard.h"
@@ -60,6 +61,7 @@ class ShowingClock : public zk::Clock {
 
 int main(int argc, char** argv) {
   using namespace zk;
+  StartProgram();
   // Every end before the screen is taken over, so that its lines stay readable.
   const ProgramArgs args = ReadProgramArgs(logger_program, std::vector<std::string>(argv + 1, argv + argc));
   if (args.request != ArgsRequest::run) return AnswerProgramArgs(logger_program, args, std::cout, std::cerr);

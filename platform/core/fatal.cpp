@@ -1,10 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/core/fatal.h"
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <mutex>
+#include <new>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/core/exit_codes.h"
@@ -30,7 +37,61 @@ FatalHandler& Handler() {
   return handler;
 }
 
+// Given back when memory runs out, so that the exit hooks and the error line
+// have some to work with.
+constexpr std::size_t memory_reserve_bytes = 256 * 1024;
+char* memory_reserve = nullptr;
+std::atomic<bool> ending_by_failure{false};
+thread_local bool ending_here = false;
+
+// One thread takes the way out; a second failure on the way out itself ends
+// at once, and any other thread waits for the end.
+void TakeTheWayOut() {
+  if (!ending_by_failure.exchange(true)) {
+    ending_here = true;
+    delete[] memory_reserve;
+    memory_reserve = nullptr;
+    return;
+  }
+  if (ending_here) {
+    static const char line[] = "Runtime error 12 (Cannot allocate memory): out of memory\n";
+    std::fwrite(line, 1, sizeof line - 1, stderr);
+    std::_Exit(exit_failure);
+  }
+  for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+}
+
+void OnOutOfMemory() {
+  TakeTheWayOut();
+  FatalError(ENOMEM, "out of memory");
+}
+
+void OnUncaughtException() {
+  TakeTheWayOut();
+  int error_number = EIO;
+  std::string what = "unexpected failure";
+  try {
+    if (const std::exception_ptr failure = std::current_exception()) std::rethrow_exception(failure);
+  } catch (const std::bad_alloc&) {
+    error_number = ENOMEM;
+    what = "out of memory";
+  } catch (const std::system_error& e) {
+    error_number = e.code().value();
+    what = e.what();
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+  }
+  FatalError(error_number, what);
+}
+
 }  // namespace
+
+void EndUncaughtFailuresThroughFatalError() {
+  if (memory_reserve == nullptr) memory_reserve = new char[memory_reserve_bytes];
+  std::set_new_handler(OnOutOfMemory);
+  std::set_terminate(OnUncaughtException);
+}
 
 int AddExitHook(std::function<void()> hook) {
   static int next_handle = 1;

@@ -19,6 +19,11 @@ void RunExitHooksAfterCrash();
 
 [[noreturn]] void FatalError(int error_number, std::string_view what);
 
+// From here on memory that runs out, and any failure no code catches, ends the
+// program through FatalError as a failed operation does ("out of memory"),
+// never by an abort. A little memory is kept back for that way out.
+void EndUncaughtFailuresThroughFatalError();
+
 // Tests replace the ending: the handler must not return (it may throw).
 using FatalHandler = std::function<void(int error_number, const std::string& what)>;
 void SetFatalHandler(FatalHandler handler);

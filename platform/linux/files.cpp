@@ -38,13 +38,6 @@ std::vector<std::string> FolderNames() {
   return names;
 }
 
-// A write beyond the file-size limit must fail like any other (EFBIG), so
-// that it is cut back and reported, instead of ending the program by SIGXFSZ.
-void FailWritesBeyondSizeLimit() {
-  static std::once_flag once;
-  std::call_once(once, [] { std::signal(SIGXFSZ, SIG_IGN); });
-}
-
 // Writes all bytes; false with errno set when a write fails, done telling how
 // many bytes reached the file before.
 bool WriteBytes(int fd, std::string_view bytes, std::size_t& done) {
@@ -189,6 +182,11 @@ std::string FolderOf(const std::string& path) {
 }
 
 }  // namespace
+
+void FailWritesBeyondSizeLimit() {
+  static std::once_flag once;
+  std::call_once(once, [] { std::signal(SIGXFSZ, SIG_IGN); });
+}
 
 std::optional<std::string> FindFile(std::string_view name) {
   if (!IsPlainFileName(name)) return std::nullopt;

@@ -57,6 +57,11 @@ struct FileHead {
 };
 std::optional<FileHead> ReadFileHead(std::string_view path, std::size_t max_bytes);
 
+// A write beyond the file-size limit fails like any other (EFBIG) instead of
+// ending the program by SIGXFSZ. Every writer here makes sure of it; the
+// programs do it before their first write of all (program_start.h).
+void FailWritesBeyondSizeLimit();
+
 // Replaces the whole file: a temporary file NAME.$$$ beside it is written,
 // flushed and renamed over the old one, so a failure never leaves a half file.
 // A name that is a symbolic link is saved into the file the link leads to, in

@@ -104,6 +104,8 @@ std::unique_ptr<FolderLock> FolderLock::Take(std::string& refusal) {
       continue;
     }
     if (!WritePid(opened, refusal)) {
+      // Nothing is left behind: the file made here goes again while it is still held.
+      ::unlink(lock_name);
       ::close(fd);
       return nullptr;
     }

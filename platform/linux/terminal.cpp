@@ -3,6 +3,7 @@
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <sys/ioctl.h>
 #include <term.h>
@@ -151,8 +152,14 @@ void Terminal::Start() {
   // Without cursor addressing the screen would stay blank while keys still log contacts.
   if (KnownTerminalWithoutCursorAddress()) FatalError(ENOTTY, term_text + " cannot place the cursor");
   tcgetattr(STDIN_FILENO, &shell_modes);
+  // curses reads the terminal's description from a file: without a free
+  // descriptor it would fail as if the terminal type were unknown.
+  const int spare = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (spare < 0) FatalError(errno, "no descriptor left for the terminal");
+  close(spare);
+  errno = 0;
   SCREEN* s = newterm(nullptr, stdout, stdin);
-  if (s == nullptr) FatalError(ENOTTY, term_text);
+  if (s == nullptr) FatalError(errno == EMFILE || errno == ENFILE ? errno : ENOTTY, term_text);
   curses_screen_ = s;
   set_term(s);
   raw();  // no signals, no flow control: Ctrl-C, Ctrl-S and Ctrl-Q arrive as keys
