@@ -47,4 +47,6 @@ bool DescriptorIsConsole(SysCalls& calls, int fd) {
   return calls.Fstat(fd, &st) == 0 && IsConsoleDevice(st, calls.ConsoleDevices());
 }
 
+std::string ConsoleRefusal(const std::string& path) { return path + ": is the system console, not used for keying"; }
+
 }  // namespace zk

@@ -26,5 +26,7 @@ bool PathIsConsole(SysCalls& calls, const std::string& path);
 // After it was opened: true when the descriptor is a console device (the
 // path may have been changed in between).
 bool DescriptorIsConsole(SysCalls& calls, int fd);
+// What a keying device says when its path is a console.
+std::string ConsoleRefusal(const std::string& path);
 
 }  // namespace zk

@@ -8,6 +8,9 @@
 
 namespace zk {
 
+// The reason a device call failed: "PATH: WHAT (the system's error text)".
+std::string DeviceProblem(const std::string& path, const char* what, int error_number);
+
 class KeyingDevice {
  public:
   explicit KeyingDevice(std::string name) : name_(std::move(name)) {}

@@ -6,7 +6,6 @@
 #include <sys/ioctl.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "platform/linux/console_devices.h"
 #include "platform/linux/keying_safety.h"
@@ -16,12 +15,6 @@ namespace {
 
 constexpr std::uint8_t control_lines = 0x0F;  // the writable bits of the control register
 constexpr std::uint8_t select_in = 0x08;
-
-std::string Reason(const std::string& path, const char* what, int error_number) {
-  return path + ": " + what + " (" + std::strerror(error_number) + ")";
-}
-
-std::string ConsoleRefusal(const std::string& path) { return path + ": is the system console, not used for keying"; }
 
 }  // namespace
 
@@ -35,7 +28,7 @@ std::unique_ptr<ParportKeyingDevice> ParportKeyingDevice::Open(SysCalls& calls, 
   }
   const int fd = calls.Open(path.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) {
-    error = Reason(path, "cannot open the parallel port", errno);
+    error = DeviceProblem(path, "cannot open the parallel port", errno);
     return nullptr;
   }
   if (DescriptorIsConsole(calls, fd)) {
@@ -45,14 +38,14 @@ std::unique_ptr<ParportKeyingDevice> ParportKeyingDevice::Open(SysCalls& calls, 
   }
   calls.Ioctl(fd, PPEXCL, nullptr);  // optional: another driver may share the port
   if (calls.Ioctl(fd, PPCLAIM, nullptr) != 0) {
-    error = Reason(path, "cannot claim the parallel port", errno);
+    error = DeviceProblem(path, "cannot claim the parallel port", errno);
     calls.Close(fd);
     return nullptr;
   }
   const std::uint8_t up = static_cast<std::uint8_t>((key_up_image | select_in) & control_lines);
   unsigned char control = up;
   if (calls.Ioctl(fd, PPWCONTROL, &control) != 0) {
-    error = Reason(path, "cannot write the control lines", errno);
+    error = DeviceProblem(path, "cannot write the control lines", errno);
     calls.Ioctl(fd, PPRELEASE, nullptr);
     calls.Close(fd);
     return nullptr;
@@ -77,7 +70,7 @@ ParportKeyingDevice::~ParportKeyingDevice() {
 bool ParportKeyingDevice::Apply(std::uint8_t image, std::int64_t) {
   unsigned char control = image & control_lines;
   if (calls_.Ioctl(fd_, PPWCONTROL, &control) != 0) {
-    problem_ = Reason(name_, "stopped keying", errno);
+    problem_ = DeviceProblem(name_, "stopped keying", errno);
     return false;
   }
   // What a crash leaves behind: these lines with the key up.

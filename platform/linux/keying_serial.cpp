@@ -5,56 +5,52 @@
 #include <sys/ioctl.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "platform/linux/console_devices.h"
 #include "platform/linux/keying_safety.h"
 
 namespace zk {
-namespace {
 
-std::string Reason(const std::string& path, const char* what, int error_number) {
-  return path + ": " + what + " (" + std::strerror(error_number) + ")";
-}
-
-std::string ConsoleRefusal(const std::string& path) { return path + ": is the system console, not used for keying"; }
-
-}  // namespace
-
-std::unique_ptr<SerialKeyingDevice> SerialKeyingDevice::Open(SysCalls& calls, const std::string& path,
-                                                             std::string& error) {
+int OpenSerialPort(SysCalls& calls, const std::string& path, std::string& error) {
   // Opening a serial port raises its lines: the console's port is never opened.
   if (PathIsConsole(calls, path)) {
     error = ConsoleRefusal(path);
-    return nullptr;
+    return -1;
   }
   const int fd = calls.Open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    error = Reason(path, "cannot open the serial port", errno);
-    return nullptr;
+    error = DeviceProblem(path, "cannot open the serial port", errno);
+    return -1;
   }
   if (DescriptorIsConsole(calls, fd)) {  // the path changed after the check
     error = ConsoleRefusal(path);
     calls.Close(fd);
-    return nullptr;
+    return -1;
   }
+  return fd;
+}
+
+std::unique_ptr<SerialKeyingDevice> SerialKeyingDevice::Open(SysCalls& calls, const std::string& path,
+                                                             std::string& error) {
+  const int fd = OpenSerialPort(calls, path, error);
+  if (fd < 0) return nullptr;
   // The kernel raised DTR and RTS inside open(): take them down before anything else.
   int lines = TIOCM_DTR | TIOCM_RTS;
   if (calls.Ioctl(fd, TIOCMBIC, &lines) != 0) {
-    error = Reason(path, "is not a serial port with modem lines", errno);
+    error = DeviceProblem(path, "is not a serial port with modem lines", errno);
     calls.Close(fd);
     return nullptr;
   }
   termios attributes{};
   if (calls.GetAttr(fd, &attributes) != 0) {
-    error = Reason(path, "cannot read the serial settings", errno);
+    error = DeviceProblem(path, "cannot read the serial settings", errno);
     calls.Close(fd);
     return nullptr;
   }
   attributes.c_cflag |= CLOCAL | HUPCL;
   attributes.c_cflag &= ~static_cast<tcflag_t>(CRTSCTS);
   if (calls.SetAttr(fd, &attributes) != 0) {
-    error = Reason(path, "cannot set the serial settings", errno);
+    error = DeviceProblem(path, "cannot set the serial settings", errno);
     calls.Close(fd);
     return nullptr;
   }
@@ -76,7 +72,7 @@ SerialKeyingDevice::~SerialKeyingDevice() {
 bool SerialKeyingDevice::ChangeLines(unsigned long request, int lines) {
   if (lines == 0) return true;
   if (calls_.Ioctl(fd_, request, &lines) == 0) return true;
-  problem_ = Reason(name_, "stopped keying", errno);
+  problem_ = DeviceProblem(name_, "stopped keying", errno);
   return false;
 }
 

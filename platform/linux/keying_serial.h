@@ -10,6 +10,11 @@
 
 namespace zk {
 
+// Opens a serial port for reading and writing without waiting on it and
+// without making it the program's terminal; the console is refused before
+// and after the open. The descriptor, or -1 with the reason in error.
+int OpenSerialPort(SysCalls& calls, const std::string& path, std::string& error);
+
 class SerialKeyingDevice : public KeyingDevice {
  public:
   // Opens the port with DTR and RTS low at once, modem control lines ignored
