@@ -109,8 +109,44 @@ ssize_t RecordingSysCalls::Write(int fd, const void* data, size_t size) {
   c.data.assign(static_cast<const char*>(data), size);
   calls.push_back(c);
   if (Fails("write")) return -1;
-  written[open_paths_[fd]] += c.data;
+  const std::string path = open_paths_[fd];
+  written[path] += c.data;
+  if (on_write) on_write(*this, path, c.data);
   return static_cast<ssize_t>(size);
+}
+
+ssize_t RecordingSysCalls::Read(int fd, void* data, size_t size) {
+  if (Fails("read")) return -1;
+  const auto open = open_paths_.find(fd);
+  if (open == open_paths_.end()) {
+    errno = EBADF;
+    return -1;
+  }
+  std::string& waiting = to_read[open->second];
+  if (waiting.empty()) {
+    if (hung_up.contains(open->second)) return 0;
+    errno = EAGAIN;
+    return -1;
+  }
+  const std::size_t n = std::min(size, waiting.size());
+  std::memcpy(data, waiting.data(), n);
+  waiting.erase(0, n);
+  return static_cast<ssize_t>(n);
+}
+
+int RecordingSysCalls::Poll(pollfd* fds, nfds_t count, int) {
+  int ready = 0;
+  for (nfds_t i = 0; i < count; ++i) {
+    fds[i].revents = 0;
+    const auto open = open_paths_.find(fds[i].fd);
+    if (open == open_paths_.end()) continue;
+    const bool readable = !to_read[open->second].empty() || hung_up.contains(open->second);
+    if (readable && (fds[i].events & POLLIN)) {
+      fds[i].revents = POLLIN;
+      ++ready;
+    }
+  }
+  return ready;
 }
 
 ssize_t RecordingSysCalls::Pread(int fd, void* data, size_t size, off_t offset) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,11 @@ class RecordingSysCalls : public SysCalls {
   int Ioctl(int fd, unsigned long request, void* arg) override;
   int IoctlValue(int fd, unsigned long request, unsigned long value) override;
   ssize_t Write(int fd, const void* data, size_t size) override;
+  // Reads and polls are not recorded: they take what to_read holds for the
+  // descriptor's path; with nothing there a read fails with EAGAIN (or gives
+  // 0 once the path is in hung_up) and a poll finds its timeout passed.
+  ssize_t Read(int fd, void* data, size_t size) override;
+  int Poll(pollfd* fds, nfds_t count, int timeout_ms) override;
   ssize_t Pread(int fd, void* data, size_t size, off_t offset) override;
   int Ftruncate(int fd, off_t length) override;
   int GetAttr(int fd, termios* attributes) override;
@@ -109,6 +115,11 @@ class RecordingSysCalls : public SysCalls {
   // everything written (an open with O_TRUNC empties it).
   std::map<std::string, std::string> written;
   std::map<std::string, mode_t> file_types;
+  // What a device answers: bytes waiting to be read per path, and a stand-in
+  // that sees every write first (to answer it into to_read).
+  std::map<std::string, std::string> to_read;
+  std::set<std::string> hung_up;
+  std::function<void(RecordingSysCalls&, const std::string& path, const std::string& data)> on_write;
 
  private:
   bool Fails(const std::string& name, unsigned long request = 0);

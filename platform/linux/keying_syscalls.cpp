@@ -17,6 +17,8 @@ class RealCalls : public SysCalls {
   int Ioctl(int fd, unsigned long request, void* arg) override { return ::ioctl(fd, request, arg); }
   int IoctlValue(int fd, unsigned long request, unsigned long value) override { return ::ioctl(fd, request, value); }
   ssize_t Write(int fd, const void* data, size_t size) override { return ::write(fd, data, size); }
+  ssize_t Read(int fd, void* data, size_t size) override { return ::read(fd, data, size); }
+  int Poll(pollfd* fds, nfds_t count, int timeout_ms) override { return ::poll(fds, count, timeout_ms); }
   ssize_t Pread(int fd, void* data, size_t size, off_t offset) override { return ::pread(fd, data, size, offset); }
   int Ftruncate(int fd, off_t length) override { return ::ftruncate(fd, length); }
   int GetAttr(int fd, termios* attributes) override { return ::tcgetattr(fd, attributes); }

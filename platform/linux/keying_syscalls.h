@@ -3,6 +3,7 @@
 // The system calls the keying and sidetone devices make, behind one interface
 // so that tests can stand in for the devices without opening any. Calls
 // return what the system call returns and leave the error in errno.
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <termios.h>
@@ -19,6 +20,8 @@ class SysCalls {
   virtual int Ioctl(int fd, unsigned long request, void* arg) = 0;
   virtual int IoctlValue(int fd, unsigned long request, unsigned long value) = 0;
   virtual ssize_t Write(int fd, const void* data, size_t size) = 0;
+  virtual ssize_t Read(int fd, void* data, size_t size) = 0;
+  virtual int Poll(pollfd* fds, nfds_t count, int timeout_ms) = 0;
   virtual ssize_t Pread(int fd, void* data, size_t size, off_t offset) = 0;
   virtual int Ftruncate(int fd, off_t length) = 0;
   virtual int GetAttr(int fd, termios* attributes) = 0;
