@@ -109,7 +109,7 @@ void OnFatal(int n) {
 
 void OnStop(int n) {
   const int saved_errno = errno;
-  RunSafetyActions();
+  RunSafetyActions(SafetyMoment::stop);
   stop_count.fetch_add(1);
   if (void (*hook)() = stop_hook.load()) hook();
   // Stop as the default action does (the kernel drops it for a process group

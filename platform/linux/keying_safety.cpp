@@ -13,6 +13,7 @@
 #include <mutex>
 
 #include "platform/linux/keying_practice.h"
+#include "platform/linux/keying_winkeyer.h"
 
 namespace zk {
 namespace {
@@ -27,7 +28,7 @@ struct Slot {
 
 std::array<Slot, 16> slots;
 
-void RunOne(Slot& slot) {
+void RunOne(Slot& slot, SafetyMoment moment) {
   SysCalls* calls = slot.calls.load();
   const int fd = slot.fd.load();
   if (calls == nullptr || fd < 0) return;
@@ -63,6 +64,11 @@ void RunOne(Slot& slot) {
       PracticeLine line;
       const std::size_t n = FormatPracticeLine(now_ns > origin ? (now_ns - origin) / 1000 : 0, false, line);
       calls->Write(fd, line.data(), n);
+      break;
+    }
+    case SafetyAction::winkeyer_stop: {
+      const std::string_view bytes = moment == SafetyMoment::ending ? winkeyer_ending_bytes : winkeyer_stop_bytes;
+      calls->Write(fd, bytes.data(), bytes.size());
       break;
     }
     case SafetyAction::none:
@@ -104,8 +110,8 @@ void RemoveSafetyAction(int slot) {
   s.calls.store(nullptr);
 }
 
-void RunSafetyActions() {
-  for (Slot& slot : slots) RunOne(slot);
+void RunSafetyActions(SafetyMoment moment) {
+  for (Slot& slot : slots) RunOne(slot, moment);
 }
 
 }  // namespace zk

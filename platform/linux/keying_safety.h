@@ -16,7 +16,11 @@ enum class SafetyAction : std::uint8_t {
   console_tone_off,  // KIOCSOUND 0
   pcspkr_tone_off,   // an input event with tone 0
   practice_key_up,   // a key-up line in a practice file, when the key is down
+  winkeyer_stop,     // a Winkeyer's buffer cleared; at an end its host mode closed too
 };
+
+// A stop signal only stops the sending; an end also gives devices back.
+enum class SafetyMoment : std::uint8_t { ending, stop };
 
 // A slot number, or -1 when the table is full. origin_ns is the monotonic
 // time a practice file counts from.
@@ -27,6 +31,6 @@ std::uint8_t SafetyValue(int slot);
 void RemoveSafetyAction(int slot);
 // Runs every action; safe inside a signal handler. The handlers of the
 // signals that end or stop a program run it first (ending_signals.h).
-void RunSafetyActions();
+void RunSafetyActions(SafetyMoment moment = SafetyMoment::ending);
 
 }  // namespace zk
