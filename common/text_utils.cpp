@@ -12,11 +12,6 @@ namespace zk {
 
 namespace {
 
-std::string PadLeft(std::string text, int width) {
-  if (width > static_cast<int>(text.size())) text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
-  return text;
-}
-
 std::string PrintfDouble(const char* format, int digits, double value) {
   const int length = std::snprintf(nullptr, 0, format, digits, value);
   if (length <= 0) return {};
@@ -26,6 +21,22 @@ std::string PrintfDouble(const char* format, int digits, double value) {
 }
 
 }  // namespace
+
+std::string NumberText(long long value, int width) {
+  return PadLeft(std::to_string(value), static_cast<std::size_t>(std::max(width, 0)));
+}
+
+std::string PadLeft(std::string_view text, std::size_t width) {
+  std::string out(text);
+  if (out.size() < width) out.insert(0, width - out.size(), ' ');
+  return out;
+}
+
+std::string PadRight(std::string_view text, std::size_t width) {
+  std::string out(text);
+  if (out.size() < width) out.append(width - out.size(), ' ');
+  return out;
+}
 
 std::string RemoveChar(std::string_view text, char ch) {
   std::string result;
@@ -44,18 +55,18 @@ std::string UpperText(std::string_view text) {
 
 std::string FormatReal(double value, int width, int decimals) {
   // Whole numbers round halves away from zero, not to the even neighbour.
-  if (decimals <= 0) return PadLeft(PrintfDouble("%.*f", 0, std::round(value)), width);
+  if (decimals <= 0) return PadLeft(PrintfDouble("%.*f", 0, std::round(value)), static_cast<std::size_t>(std::max(width, 0)));
   if (decimals < width) {
     // Halves round away from zero here too (3.125 with two decimals is 3.13).
     const double scale = std::pow(10.0, decimals);
     const double scaled = value * scale;
     const double rounded = std::abs(scaled) < 1e15 ? std::round(scaled) / scale : value;
-    return PadLeft(PrintfDouble("%.*f", decimals, rounded), width);
+    return PadLeft(PrintfDouble("%.*f", decimals, rounded), static_cast<std::size_t>(std::max(width, 0)));
   }
   // Scientific: one digit before the point and as many after it as the width
   // leaves beside the sign column, the point and a four-character exponent.
   const int mantissa_digits = std::max(width - 7, 1);
-  return PadLeft(PrintfDouble("%.*E", mantissa_digits, value), width);
+  return PadLeft(PrintfDouble("%.*E", mantissa_digits, value), static_cast<std::size_t>(std::max(width, 0)));
 }
 
 void WaitMs(Clock& clock, std::uint32_t ms) { clock.SleepMs(ms); }

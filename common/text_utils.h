@@ -10,6 +10,11 @@
 namespace zk {
 
 std::string RemoveChar(std::string_view text, char ch);
+// A whole number right-aligned in a minimum width.
+std::string NumberText(long long value, int width = 0);
+// The text padded with blanks to a width (never cut).
+std::string PadLeft(std::string_view text, std::size_t width);
+std::string PadRight(std::string_view text, std::size_t width);
 // Only a-z become A-Z; every other byte stays.
 std::string UpperText(std::string_view text);
 // Fixed point when decimals < width, scientific otherwise; decimals 0 gives the

@@ -3,8 +3,8 @@
 // frequency taken lies in its contact's band and comes from a whole record
 // of the file's form; records beyond the log are left alone.
 #include "fuzz/fuzz_support.h"
-#include "logger/rig/frequency_file.h"
-#include "logger/rig/rig_bands.h"
+#include "logger/log/band_ranges.h"
+#include "logger/log/frequency_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zk;

@@ -9,13 +9,14 @@
 
 #include "fuzz/fuzz_support.h"
 #include "logger/contest/entry_screen.h"
-#include "logger/contest/log_file.h"
 #include "logger/contest/logger_state.h"
+#include "logger/contest/rules_context.h"
 #include "logger/contest/startup.h"
+#include "logger/contest/statistics_panel.h"
+#include "logger/contest/worked_before.h"
+#include "logger/log/log_file.h"
 #include "logger/rules/dupe_check.h"
 #include "logger/rules/multipliers.h"
-#include "logger/rules/rules_context.h"
-#include "logger/rules/statistics.h"
 #include "platform/core/key_codes.h"
 #include "platform/fake/fixed_clock.h"
 #include "platform/fake/scripted_keyboard.h"
@@ -54,7 +55,7 @@ void ReadBack(std::string_view bytes, int capacity) {
   const std::size_t whole = bytes.size() / qso_record_size;
   const std::size_t tail = bytes.size() % qso_record_size;
   try {
-    ReadLogBack(state);
+    ReadLogBack(state.files, state.stored, state.log);
   } catch (const ProgramExit&) {
     fuzz::Require(whole > static_cast<std::size_t>(capacity), "only a log too long for the logger is refused");
     fuzz::Require(fuzz::FileBytes(state.files.log_name) == bytes, "a refused log is left as it was");

@@ -3,7 +3,7 @@
 // call-field texts: each reader gives a value only for its own form, and a
 // value read back in that form gives the same value.
 #include "fuzz/fuzz_support.h"
-#include "logger/rig/rig_bands.h"
+#include "logger/log/band_ranges.h"
 #include "logger/rig/rig_reply.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -11,12 +11,12 @@
 
 #include "common/popups.h"
 #include "logger/contest/entry_loop.h"
-#include "logger/contest/log_file.h"
 #include "logger/contest/logger_program.h"
 #include "logger/contest/logger_state.h"
 #include "logger/contest/quit.h"
 #include "logger/contest/startup.h"
 #include "logger/keyer/keyer_runtime.h"
+#include "logger/log/log_file.h"
 #include "logger/rig/rig_session.h"
 #include "platform/core/exit_codes.h"
 #include "platform/linux/files.h"

@@ -10,8 +10,12 @@
 #include "logger/contest/entry_screen.h"
 #include "logger/contest/help_text.h"
 #include "logger/contest/logger_state.h"
+#include "logger/contest/print_dialog.h"
 #include "logger/contest/quit.h"
+#include "logger/contest/rate_chart.h"
+#include "logger/contest/rules_context.h"
 #include "logger/contest/time_part.h"
+#include "logger/contest/worked_before.h"
 #include "logger/exports/adif_file.h"
 #include "logger/exports/cabrillo_file.h"
 #include "logger/exports/result_file.h"
@@ -19,7 +23,6 @@
 #include "logger/rules/dupe_check.h"
 #include "logger/rules/rate_histogram.h"
 #include "logger/rules/report_print.h"
-#include "logger/rules/rules_context.h"
 
 namespace zk {
 namespace {

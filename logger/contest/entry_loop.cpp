@@ -6,22 +6,24 @@
 
 #include "common/widgets.h"
 #include "logger/contest/commands.h"
+#include "logger/contest/country_lookup.h"
 #include "logger/contest/entry_editors.h"
 #include "logger/contest/entry_screen.h"
+#include "logger/contest/keyer_session.h"
 #include "logger/contest/log_corrections.h"
-#include "logger/contest/log_file.h"
 #include "logger/contest/logger_state.h"
+#include "logger/contest/message_keys.h"
+#include "logger/contest/mult_updates.h"
 #include "logger/contest/quit.h"
+#include "logger/contest/rig_screen.h"
+#include "logger/contest/rules_context.h"
+#include "logger/contest/statistics_panel.h"
 #include "logger/contest/time_part.h"
-#include "logger/keyer/keyer_session.h"
-#include "logger/keyer/messages.h"
-#include "logger/rig/rig_session.h"
+#include "logger/contest/worked_before.h"
+#include "logger/log/log_file.h"
 #include "logger/rules/dupe_check.h"
 #include "logger/rules/member_db.h"
-#include "logger/rules/mult_updates.h"
 #include "logger/rules/multipliers.h"
-#include "logger/rules/rules_context.h"
-#include "logger/rules/statistics.h"
 
 namespace zk {
 namespace {
@@ -173,44 +175,55 @@ void LogContact(LoggerState& state) {
   const bool new_contact = log.IsNewContact();
   const std::size_t band = static_cast<std::size_t>(log.current_band);
 
+  // The contact as the log keeps it: its number, and a new one's time and band.
   r.qso_nr = QsoNumberText(log.current_qso);
-  DrawField(screen, row, log_column::qso_nr, 4, r.qso_nr.view());
   if (new_contact) {
     r.time_on = UtcTimeText(state.console.clock);
     r.qso_date = UtcDateText(state.console.clock);
     r.band = band_texts[band];
-    log.band_points[band] += r.points;
-    DrawField(screen, row, log_column::time_on, 4, r.time_on.view());
   }
-  // Learned only when the table does not know this very call: the last
-  // look-up may have been of another call (a duplicate and contact 1 get none).
+
+  // The rules: the member number learned, the band's count and points, the
+  // multiplier. Learned only when the table does not know this very call: the
+  // last look-up may have been of another call (a duplicate and contact 1 get none).
   MemberDb& members = state.rules.members;
   if (members.dbase_on && !r.member_nr.empty() && !MemberNumberOf(members, r.call.view()))
     LearnMember(members, r.call.view(), r.member_nr.view());
-  DrawField(screen, row, log_column::member_nr, 4, r.member_nr.view());
+  bool new_mult = false;
   if (new_contact) {
+    log.band_points[band] += r.points;
     ++log.band_qso_count[band];
-    const bool new_mult = IsNewMult(state.rules.mults, log, state.prefixes, log.current_qso, true);
+    new_mult = IsNewMult(state.rules.mults, log, state.prefixes, log.current_qso, true);
     if (!new_mult) r.mult = "";
-    // Only the six columns of mult are written: column 58 holds the part.
-    if (new_mult) {
-      screen.PutText(log_column::mult, row, r.mult.view(), screen.TextAttr());
-    } else {
-      screen.PutRun(log_column::mult, row, 6, ' ', screen.TextAttr());
-    }
   } else {
-    // The bands the contact left and joined are rebuilt; every record that
-    // changed with it (another contact may take a multiplier over) is written.
+    // The bands the contact left and joined are rebuilt (this redraws the
+    // entry line's multiplier).
     RecountCorrections(state);
+  }
+
+  // The log: the record written and flushed, with its frequency; for a logged
+  // contact every record that changed with it (another contact may take a
+  // multiplier over), redrawn where the log window shows it.
+  if (new_contact) {
+    NoteContactFrequency(state, log.current_qso);
+    WriteLogRecord(state.files, state.stored, log, state.frequencies, log.current_qso);
+  } else {
     WriteChangedRecords(state);
+  }
+
+  // The screen: the entry line as logged, the keyer's thank-you, the panel.
+  DrawField(screen, row, log_column::qso_nr, 4, r.qso_nr.view());
+  if (new_contact) DrawField(screen, row, log_column::time_on, 4, r.time_on.view());
+  DrawField(screen, row, log_column::member_nr, 4, r.member_nr.view());
+  // Only the six columns of mult are written: column 58 holds the part.
+  if (new_contact && new_mult) {
+    screen.PutText(log_column::mult, row, r.mult.view(), screen.TextAttr());
+  } else if (new_contact) {
+    screen.PutRun(log_column::mult, row, 6, ' ', screen.TextAttr());
   }
   DrawNumberField(screen, row, log_column::points, r.points);
   screen.GotoCell(log_column::points + 1, row);
   screen.NewLine();
-  if (new_contact) {
-    NoteContactFrequency(state, log.current_qso);
-    WriteLogRecord(state, log.current_qso);
-  }
   SendAfterLogging(state, r);
   log.current_qso += 1;
   log.next_qso = std::max(log.next_qso, log.current_qso);

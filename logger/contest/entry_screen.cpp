@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "common/popups.h"
+#include "logger/contest/keyer_session.h"
 #include "logger/contest/logger_state.h"
-#include "logger/keyer/keyer_session.h"
 #include "platform/core/file_names.h"
 
 namespace zk {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "logger/log/contest_files.h"
 #include "logger/log/qso_record.h"
 #include "platform/core/cell_screen.h"
 
@@ -13,7 +14,6 @@ namespace zk {
 
 struct LoggerState;
 
-inline constexpr std::string_view version_text = "1.2\xE1";
 constexpr std::uint8_t log_window_attr = 0x2F;  // white on green
 // The log window's corners on the screen; contact current_qso stands on its line entry_row.
 constexpr int log_left = 2, log_top = 10, log_right = 60, log_bottom = 18;

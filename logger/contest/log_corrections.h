@@ -3,18 +3,10 @@
 // Corrections to logged contacts reach the log file at once, not only with the
 // whole save at quit: a changed field, points, time, band or part, a cancel,
 // a contact logged again. What the screen shows as logged is on disk.
-#include <vector>
-
-#include "logger/rules/multipliers.h"
-
 namespace zk {
 
 struct LoggerState;
 
-// Logged contacts whose record differs from the one the log file holds.
-std::vector<int> CorrectedContacts(const LoggerState& state);
-// The bands those contacts stand on in the file and in memory.
-BandSet BandsOfCorrections(const LoggerState& state, const std::vector<int>& contacts);
 // Rebuilds the multipliers, counts and points, the bands that pending
 // corrections touched taken afresh from their calls.
 void RecountCorrections(LoggerState& state);

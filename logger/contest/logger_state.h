@@ -11,6 +11,7 @@
 #include "logger/contest/notebook.h"
 #include "logger/keyer/keyer_state.h"
 #include "logger/log/contact_frequencies.h"
+#include "logger/log/contest_files.h"
 #include "logger/log/contest_params.h"
 #include "logger/log/qso_log.h"
 #include "logger/rig/rig_state.h"
@@ -22,15 +23,6 @@
 #include "platform/linux/port_discovery.h"
 
 namespace zk {
-
-// The contest's name and the files named after it.
-struct ContestFiles {
-  ShortText<8> contest_name;
-  std::string par_name;  // contest_name + ".PAR"
-  std::string log_name;  // contest_name + ".LOG"
-  std::string not_name;  // contest_name + ".NOT"
-  std::string frq_name;  // contest_name + ".FRQ", the contacts' frequencies with rig control
-};
 
 // Field exit codes of the entry line's editors.
 namespace field_exit {
@@ -71,9 +63,7 @@ struct LoggerState {
 
   ContestFiles files;
   QsoLog log;
-  // The log file's records as this run last wrote or read them (contact n at
-  // index n - 1): a logged contact that differs holds a correction not yet on disk.
-  std::vector<QsoRecord> log_file_records;
+  StoredLog stored;  // what NAME.LOG and NAME.FRQ hold on disk
   ContactFrequencies frequencies;  // from rig control; empty without a rig
   ContestParams params;
   PrefixTable prefixes;

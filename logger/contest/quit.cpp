@@ -4,9 +4,9 @@
 #include "common/popups.h"
 #include "common/widgets.h"
 #include "logger/contest/entry_screen.h"
-#include "logger/contest/log_file.h"
+#include "logger/contest/keyer_session.h"
 #include "logger/contest/logger_state.h"
-#include "logger/keyer/keyer_session.h"
+#include "logger/log/log_file.h"
 #include "logger/rules/member_db.h"
 #include "platform/core/exit_codes.h"
 
@@ -14,7 +14,7 @@ namespace zk {
 
 void SaveContest(LoggerState& state) {
   WriteParamFile(state.params, state.files.par_name);
-  SaveWholeLog(state);
+  SaveWholeLog(state.files, state.stored, state.log);
   SaveMemberDb(state.rules.members);
 }
 

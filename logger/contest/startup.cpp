@@ -10,17 +10,19 @@
 #include "common/widgets.h"
 #include "logger/contest/commands.h"
 #include "logger/contest/contest_form.h"
+#include "logger/contest/country_lookup.h"
 #include "logger/contest/entry_screen.h"
-#include "logger/contest/log_file.h"
+#include "logger/contest/keyer_session.h"
 #include "logger/contest/logger_state.h"
+#include "logger/contest/rules_context.h"
+#include "logger/contest/setup_picker.h"
+#include "logger/contest/statistics_panel.h"
 #include "logger/contest/time_part.h"
-#include "logger/keyer/keyer_session.h"
-#include "logger/keyer/setup_files.h"
-#include "logger/rig/frequency_file.h"
+#include "logger/contest/worked_before.h"
+#include "logger/log/frequency_file.h"
+#include "logger/log/log_file.h"
 #include "logger/rules/dupe_check.h"
 #include "logger/rules/multipliers.h"
-#include "logger/rules/rules_context.h"
-#include "logger/rules/statistics.h"
 #include "logger/scp/scp_file.h"
 #include "platform/core/exit_codes.h"
 #include "platform/core/fatal.h"
@@ -129,14 +131,7 @@ std::optional<std::string> PromptContestName(LoggerState& state) {
   return name;
 }
 
-void SetContestName(LoggerState& state, std::string_view name) {
-  ContestFiles& f = state.files;
-  f.contest_name = name;
-  f.par_name = f.contest_name.str() + ".PAR";
-  f.log_name = f.contest_name.str() + ".LOG";
-  f.not_name = f.contest_name.str() + ".NOT";
-  f.frq_name = f.contest_name.str() + ".FRQ";
-}
+void SetContestName(LoggerState& state, std::string_view name) { state.files = ContestFilesFor(name); }
 
 void StartLogger(LoggerState& state, const CommandLine& command_line, std::uint64_t free_bytes) {
   CellScreen& screen = state.console.screen;
@@ -175,11 +170,13 @@ void StartLogger(LoggerState& state, const CommandLine& command_line, std::uint6
 
   ReadParamFile(state.params, state.files.par_name, state.ports);
   if (FileExists(state.files.log_name)) {
-    ReadLogBack(state);
+    if (const std::string notice = ReadLogBack(state.files, state.stored, state.log); !notice.empty())
+      ShowErrorBox(state.console, state.popups, notice);
     for (int k = 1; k < state.log.next_qso; ++k) IsNewMult(state.rules.mults, state.log, state.prefixes, k, true);
     ShowLogEnd(state);
   }
-  LoadContactFrequencies(state);
+  state.stored.keep_frequencies = state.rig.on;
+  state.frequencies = LoadContactFrequencies(state.files, state.stored, state.log);
   // A log that cannot be written is found now, not at the first contact.
   WriteAt(state.files.log_name, 0, "");
   state.contest_open = true;

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "common/text_utils.h"
-#include "logger/contest/entry_screen.h"
 #include "logger/exports/export_fields.h"
+#include "logger/log/contest_files.h"
 #include "logger/rules/report_text.h"
 #include "platform/core/version.h"
 #include "platform/linux/files.h"

@@ -7,7 +7,7 @@
 #include "common/text_utils.h"
 #include "logger/exports/adif_file.h"
 #include "logger/exports/export_fields.h"
-#include "logger/rig/rig_bands.h"
+#include "logger/log/band_ranges.h"
 #include "logger/rules/report_text.h"
 #include "platform/core/version.h"
 #include "platform/linux/files.h"

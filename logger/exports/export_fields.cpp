@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "logger/exports/export_fields.h"
 
-#include "logger/rig/rig_bands.h"
+#include "logger/log/band_ranges.h"
 
 namespace zk {
 

@@ -9,14 +9,7 @@
 #include <limits>
 #include <vector>
 
-#include "common/popups.h"
 #include "common/text_utils.h"
-#include "common/widgets.h"
-#include "logger/contest/commands.h"
-#include "logger/contest/entry_screen.h"
-#include "logger/contest/logger_state.h"
-#include "logger/contest/startup.h"
-#include "logger/keyer/keyer_session.h"
 #include "logger/log/text_lines.h"
 #include "platform/core/fatal.h"
 #include "platform/core/file_names.h"
@@ -26,7 +19,6 @@ namespace zk {
 namespace {
 
 constexpr int setup_lines = 9;
-constexpr std::size_t max_listed_setups = 20;
 
 std::string_view Trimmed(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -71,45 +63,6 @@ bool BooleanLine(const std::vector<std::string>& lines, int line) {
 }
 
 const char* BooleanText(bool b) { return b ? "TRUE" : "FALSE"; }
-
-// A line typed at the cursor as a DOS program reads one: characters echo,
-// Backspace takes the last one back, Enter ends it. The first keep
-// characters are the result; the echo stops at the window's edge.
-std::string ReadPlainLine(Console& console, std::size_t keep) {
-  CellScreen& screen = console.screen;
-  const int x0 = screen.WhereX(), y = screen.WhereY();
-  const std::size_t room = static_cast<std::size_t>(std::max(screen.WindowWidth() - x0, 0));
-  std::string line;
-  for (;;) {
-    const KeyCode key = ReadKeyCode(console.keyboard);
-    if (key == key_enter) break;
-    if (key == key_backspace) {
-      if (!line.empty()) line.pop_back();
-    } else if (key >= 32 && key < 256 && line.size() < room) {
-      line += static_cast<char>(key);
-    } else {
-      continue;
-    }
-    screen.PutRun(x0, y, static_cast<int>(room), ' ', screen.TextAttr());
-    screen.PutText(x0, y, line, screen.TextAttr());
-    screen.GotoCell(x0 + static_cast<int>(line.size()), y);
-  }
-  return line.substr(0, std::min(keep, line.size()));
-}
-
-void ReadSetupFile(LoggerState& state, const std::string& file_name) {
-  const SetupValues values = LimitedSetup(ParseSetup(ReadWholeFile(file_name, small_text_file_max_bytes), file_name));
-  KeyerState& ks = state.keyer;
-  {
-    TickGuard guard(ks.tick_lock);
-    ApplySetup(ks.keyer, values);
-  }
-  FlushKeyboard(state.console.keyboard);
-}
-
-void WriteSetupFile(const LoggerState& state, const std::string& file_name) {
-  ReplaceFile(NameForWriting(file_name), FormatSetup(CurrentSetup(state.keyer.keyer)));
-}
 
 }  // namespace
 
@@ -186,59 +139,14 @@ void ApplySetup(Keyer& k, const SetupValues& v) {
   SetElementLengths(k, k.settings.speed);
 }
 
-void LoadDefaultSetup(LoggerState& state) {
-  if (const std::optional<std::string> found = FindFile(default_setup_name)) ReadSetupFile(state, *found);
+void ReadSetupFile(KeyerState& ks, const std::string& file_name) {
+  const SetupValues values = LimitedSetup(ParseSetup(ReadWholeFile(file_name, small_text_file_max_bytes), file_name));
+  TickGuard guard(ks.tick_lock);
+  ApplySetup(ks.keyer, values);
 }
 
-void SaveDefaultSetup(LoggerState& state) {
-  CellScreen& screen = state.console.screen;
-  const int x = screen.WhereX(), y = screen.WhereY();
-  WriteSetupFile(state, std::string(default_setup_name));
-  ShowNotice(screen, 20, " Start setup saved -> DEFAULT.SET ");
-  screen.GotoCell(x, y);
-}
-
-void SaveSetup(LoggerState& state) {
-  CellScreen& screen = state.console.screen;
-  state.popups.OpenPopup(45, 3, 72, 5, " SAVE SETUP ", 11, 11);
-  screen.ClearWindow();
-  screen.Write(" OPERATOR : ");
-  const std::string name = ReadPlainLine(state.console, 8);
-  state.popups.ClosePopup();
-  if (!PassesNameRule(name)) return;
-  WriteSetupFile(state, name + ".SET");
-}
-
-void LoadSetup(LoggerState& state) {
-  CellScreen& screen = state.console.screen;
-  const int x = screen.WhereX(), y = screen.WhereY();
-  std::vector<std::string> names;
-  for (const std::string& name : ListFiles("*.SET"))
-    if (name.size() <= 12 && names.size() < max_listed_setups) names.push_back(name);
-  if (names.empty()) return;
-  const int n = static_cast<int>(names.size());
-  screen.SetTextBackground(0);
-  state.popups.OpenPopup(57, 2, 78, n + 3, " LOAD SETUP ", 14, 12);
-  screen.ClearWindow();
-  std::string hotkeys;
-  for (int i = 0; i < n; ++i) {
-    const char letter = static_cast<char>('A' + i);
-    hotkeys += letter;
-    const std::string& name = names[static_cast<std::size_t>(i)];
-    screen.GotoCell(6, i + 1);
-    screen.Write(std::string(1, letter) + ".  " + name.substr(0, name.find('.')));
-  }
-  const std::uint8_t chosen = PickFromList(state.console, 4, 1, 25, n, 0, 0x40, hotkeys);
-  state.popups.ClosePopup();
-  if (chosen != 255 && chosen < n) {
-    const std::string& file = names[chosen];
-    ReadSetupFile(state, file);
-    state.setup_name = UpperName(file);
-    RedrawKeyerHeader(state);
-  }
-  screen.SetTextBackground(2);
-  screen.SetWindow(log_left, log_top, log_right, log_bottom);
-  screen.GotoCell(x, y);
+void WriteSetupFile(const Keyer& keyer, const std::string& file_name) {
+  ReplaceFile(NameForWriting(file_name), FormatSetup(CurrentSetup(keyer)));
 }
 
 }  // namespace zk

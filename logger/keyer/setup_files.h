@@ -7,11 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "logger/keyer/cw_engine.h"
+#include "logger/keyer/keyer_state.h"
 
 namespace zk {
 
-struct LoggerState;
 
 inline constexpr std::string_view default_setup_name = "DEFAULT.SET";
 
@@ -50,15 +49,9 @@ SetupValues CurrentSetup(const Keyer& keyer);
 // recomputes the lengths. The caller holds the tick lock.
 void ApplySetup(Keyer& keyer, const SetupValues& values);
 
-// Start-up: DEFAULT.SET from the current folder, when it is there.
-void LoadDefaultSetup(LoggerState& state);
-// Ctrl-D: the settings into DEFAULT.SET, with the notice on row 20.
-void SaveDefaultSetup(LoggerState& state);
-// Ctrl-S: asks for an operator name and saves NAME.SET; a name that breaks
-// the name rule saves nothing.
-void SaveSetup(LoggerState& state);
-// Ctrl-L: lists the setup files (at most 20), loads the one chosen and
-// redraws the header with its name.
-void LoadSetup(LoggerState& state);
+// Reads a setup file into the keyer (values out of range are brought into
+// range); a line that is no number ends the program naming the file.
+void ReadSetupFile(KeyerState& state, const std::string& file_name);
+void WriteSetupFile(const Keyer& keyer, const std::string& file_name);
 
 }  // namespace zk

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "logger/rig/rig_bands.h"
+#include "logger/log/band_ranges.h"
 
 namespace zk {
 namespace {

@@ -3,80 +3,9 @@
 
 #include <algorithm>
 
-#include "logger/contest/entry_editors.h"
-#include "logger/contest/logger_state.h"
-#include "logger/rig/rig_bands.h"
+#include "logger/log/band_ranges.h"
 
 namespace zk {
-namespace {
-
-constexpr int place_column = 62, place_row = 25, place_width = 19;
-constexpr std::uint8_t place_attr = 0x30;  // the help line's black on cyan
-// The bottom line of the information area, whole, so no part of what stood
-// there is left beside the notice.
-constexpr int notice_column = 1, notice_row = 25, notice_width = 61;
-constexpr std::uint8_t notice_attr = 0x6F;  // white on brown, as the device messages
-
-// Draws at an absolute place and gives the editor its window and cursor back.
-void PutAbsolute(CellScreen& screen, int column, int row, int width, std::string_view text, std::uint8_t attr) {
-  const WindowState before = screen.SaveWindowState();
-  screen.SetWindow(1, 1, screen_cols, screen_rows);
-  screen.PutRun(column, row, width, ' ', attr);
-  screen.PutText(column, row, text.substr(0, static_cast<std::size_t>(width)), attr);
-  screen.RestoreWindowState(before);
-}
-
-void ShowRigNotice(LoggerState& state, const std::string& text) {
-  PutAbsolute(state.console.screen, notice_column, notice_row, notice_width, "  rig: " + text, notice_attr);
-}
-
-void ShowPlace(LoggerState& state, const std::string& text) {
-  state.rig.place_text = text;
-  PutAbsolute(state.console.screen, place_column, place_row, place_width, text, place_attr);
-}
-
-void TakeReport(LoggerState& state) {
-  RigState& rig = state.rig;
-  if (!rig.setting_problem.empty()) {
-    if (!rig.setting_noticed) {
-      ShowRigNotice(state, rig.setting_problem);
-      RigReport lost;
-      lost.link = RigReport::Link::lost;
-      ShowPlace(state, RigPlaceText(lost));
-      rig.setting_noticed = true;
-    }
-    return;
-  }
-  const RigReport report = rig.mailbox->Latest();
-  if (report.sequence == rig.seen_sequence) return;
-  rig.seen_sequence = report.sequence;
-  rig.seen = report;
-  if (report.link == RigReport::Link::connected) {
-    rig.loss_noticed = false;
-    if (const int band = BandOfFrequency(report.hz)) rig.last_hz_on_band[static_cast<std::size_t>(band)] = report.hz;
-  } else if (report.link == RigReport::Link::lost && !rig.loss_noticed) {
-    ShowRigNotice(state, rig.address_text + ": " + report.problem);
-    rig.loss_noticed = true;
-  }
-  if (report.tune_refusals > rig.refusals_noticed) {
-    ShowRigNotice(state, rig.address_text + ": " + report.tune_problem);
-    rig.refusals_noticed = report.tune_refusals;
-  }
-  const std::string text = RigPlaceText(report);
-  if (text != rig.place_text) ShowPlace(state, text);
-}
-
-void TuneRig(LoggerState& state, std::uint64_t hz) {
-  RigState& rig = state.rig;
-  TakeReport(state);  // typed ahead, the wait may not have seen the newest
-  if (rig.seen.link != RigReport::Link::connected || !rig.setting_problem.empty()) {
-    ShowRigNotice(state, "not connected, " + KhzText(hz) + " kHz not tuned");
-    return;
-  }
-  rig.tunes_requested = rig.mailbox->RequestTune(hz);
-}
-
-}  // namespace
 
 void ConfigureRig(RigState& rig, const char* setting) {
   rig.on = setting != nullptr && *setting != '\0';
@@ -95,52 +24,72 @@ void StartRigLink(RigState& rig, RigPoller::ConnectionMaker make, std::function<
   rig.link = std::make_unique<RigLink>(rig.address, std::move(make), rig.mailbox, timing);
 }
 
-bool CheckRig(LoggerState& state, bool call_field) {
-  if (!state.rig.on) return false;
-  TakeReport(state);
-  return call_field && RigBandDue(state) != 0;
+RigNews TakeRigReport(RigState& rig) {
+  RigNews news;
+  auto show_place = [&](const std::string& text) {
+    rig.place_text = text;
+    news.place = text;
+  };
+  if (!rig.setting_problem.empty()) {
+    if (!rig.setting_noticed) {
+      news.notices.push_back(rig.setting_problem);
+      RigReport lost;
+      lost.link = RigReport::Link::lost;
+      show_place(RigPlaceText(lost));
+      rig.setting_noticed = true;
+    }
+    return news;
+  }
+  const RigReport report = rig.mailbox->Latest();
+  if (report.sequence == rig.seen_sequence) return news;
+  rig.seen_sequence = report.sequence;
+  rig.seen = report;
+  if (report.link == RigReport::Link::connected) {
+    rig.loss_noticed = false;
+    if (const int band = BandOfFrequency(report.hz)) rig.last_hz_on_band[static_cast<std::size_t>(band)] = report.hz;
+  } else if (report.link == RigReport::Link::lost && !rig.loss_noticed) {
+    news.notices.push_back(rig.address_text + ": " + report.problem);
+    rig.loss_noticed = true;
+  }
+  if (report.tune_refusals > rig.refusals_noticed) {
+    news.notices.push_back(rig.address_text + ": " + report.tune_problem);
+    rig.refusals_noticed = report.tune_refusals;
+  }
+  const std::string text = RigPlaceText(report);
+  if (text != rig.place_text) show_place(text);
+  return news;
 }
 
-int RigBandDue(const LoggerState& state) {
-  const RigState& rig = state.rig;
+int RigBandDue(const RigState& rig, bool new_contact, int current_band) {
   const RigReport& r = rig.seen;
   // Until the rig has answered the last tuning, its old frequency is no news.
-  if (!rig.on || !state.log.IsNewContact() || r.link != RigReport::Link::connected ||
-      r.tunes_done < rig.tunes_requested)
-    return 0;
+  if (!rig.on || !new_contact || r.link != RigReport::Link::connected || r.tunes_done < rig.tunes_requested) return 0;
   const int band = BandOfFrequency(r.hz);
-  return band != state.log.current_band ? band : 0;
+  return band != current_band ? band : 0;
 }
 
-bool TuneRigFromCall(LoggerState& state, std::string_view text) {
-  if (!state.rig.on) return false;
-  const auto hz = ParseTypedFrequency(text);
-  if (!hz) {
-    if (!LooksLikeFrequency(text)) return false;
-    ShowRigNotice(state, std::string(text) + " kHz is in none of the bands");
-    return true;
-  }
-  TuneRig(state, *hz);
-  return true;
+std::optional<std::string> RequestTune(RigState& rig, std::uint64_t hz) {
+  if (rig.seen.link != RigReport::Link::connected || !rig.setting_problem.empty())
+    return "not connected, " + KhzText(hz) + " kHz not tuned";
+  rig.tunes_requested = rig.mailbox->RequestTune(hz);
+  return std::nullopt;
 }
 
-void TuneRigToBand(LoggerState& state, int band) {
-  RigState& rig = state.rig;
-  if (!rig.on || band < 1 || band > band_count) return;
+std::string OutOfBandsNotice(std::string_view text) { return std::string(text) + " kHz is in none of the bands"; }
+
+std::uint64_t BandTuneFrequency(const RigState& rig, int band) {
+  if (band < 1 || band > band_count) return 0;
   const std::uint64_t last = rig.last_hz_on_band[static_cast<std::size_t>(band)];
-  TuneRig(state, last != 0 ? last : BandStartFrequency(band));
+  return last != 0 ? last : BandStartFrequency(band);
 }
 
 bool RigTakesPoint(const RigState& rig, std::string_view call) {
   return rig.on && !call.empty() && std::all_of(call.begin(), call.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-void NoteContactFrequency(LoggerState& state, int n) {
-  if (!state.rig.on) return;
-  const RigReport now = state.rig.mailbox->Latest();
-  const bool known = now.link == RigReport::Link::connected &&
-                     BandOfFrequency(now.hz) == BandIndex(state.log.Slot(n).band.view());
-  state.frequencies.Set(n, known ? now.hz : 0);
+std::uint64_t ContactFrequency(const RigState& rig, int band) {
+  const RigReport now = rig.mailbox->Latest();
+  return now.link == RigReport::Link::connected && BandOfFrequency(now.hz) == band ? now.hz : 0;
 }
 
 std::string RigPlaceText(const RigReport& report) {

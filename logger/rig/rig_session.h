@@ -1,19 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Rig control in the entry loop: the rig's reports taken in while the entry
-// line waits for a key (the frequency place, the notices, the band that
-// follows the radio), the tuning asked for by a typed frequency and by the
-// band keys, and the frequency each contact keeps.
+// Rig control as the foreground uses it: the rig's reports taken in (what
+// the frequency place shows, the notices to tell, the band that follows the
+// radio), the tuning asked for by a typed frequency and by the band keys,
+// and the frequency a contact keeps. The entry line's values are passed in;
+// what the operator is to be told comes back as text.
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "logger/rig/rig_link.h"
 #include "logger/rig/rig_state.h"
 
 namespace zk {
-
-struct LoggerState;
 
 // ZK_RIG's value (null or empty: no rig control).
 void ConfigureRig(RigState& rig, const char* setting);
@@ -21,25 +23,28 @@ void ConfigureRig(RigState& rig, const char* setting);
 // is called from the thread after each change of its report.
 void StartRigLink(RigState& rig, RigPoller::ConnectionMaker make, std::function<void()> wake, RigTiming timing = {});
 
-// The keyboard's wait check of the entry line's editors: takes in a new
-// report; true when the rig has moved to another band that the contact on
-// the call field should follow (never in the number fields, never for a
-// logged contact).
-bool CheckRig(LoggerState& state, bool call_field);
-// The band the rig is on when the new contact should follow it, else 0.
-int RigBandDue(const LoggerState& state);
-
-// A frequency typed into the call field: the rig is tuned there (or told
-// why not); true when the text was such a frequency, so nothing is logged.
-bool TuneRigFromCall(LoggerState& state, std::string_view text);
-// After a band key on a new contact: the rig to the band's last frequency in
-// this run, else 25 kHz above its edge.
-void TuneRigToBand(LoggerState& state, int band);
+// What a new report means for the screen.
+struct RigNews {
+  std::vector<std::string> notices;  // each to be told once, in this order
+  std::optional<std::string> place;  // the frequency place's new text, when it changed
+};
+// Takes in the newest report (or tells once that ZK_RIG could not be read).
+RigNews TakeRigReport(RigState& rig);
+// The band the rig is on when the new contact (on current_band) should
+// follow it, else 0. Never for a logged contact.
+int RigBandDue(const RigState& rig, bool new_contact, int current_band);
+// Asks the rig thread to tune; the notice when it cannot, as it is not connected.
+std::optional<std::string> RequestTune(RigState& rig, std::uint64_t hz);
+// A typed text that looks like a frequency but lies in none of the bands.
+std::string OutOfBandsNotice(std::string_view text);
+// The frequency to tune to after a band key on a new contact: the band's
+// last frequency in this run, else 25 kHz above its edge; 0 for no band.
+std::uint64_t BandTuneFrequency(const RigState& rig, int band);
 // Whether a point may join the call typed so far (a frequency in kHz).
 bool RigTakesPoint(const RigState& rig, std::string_view call);
-// New contact n as it is logged keeps the rig's frequency when that lies in
-// the contact's band (with rig control only).
-void NoteContactFrequency(LoggerState& state, int n);
+// The frequency a new contact on `band` keeps as it is logged: the rig's,
+// when it is connected and lies in that band, else 0 (unknown).
+std::uint64_t ContactFrequency(const RigState& rig, int band);
 
 // What the frequency place (row 25, columns 62-80) shows for a report.
 std::string RigPlaceText(const RigReport& report);

@@ -28,7 +28,6 @@ struct RigState {
   bool setting_noticed = false;
   std::array<std::uint64_t, band_count + 1> last_hz_on_band{};  // index 1..6, 0: not yet in this run
   std::string place_text;       // what the frequency place shows
-  int frq_records = 0;          // whole records of NAME.FRQ on disk
 };
 
 }  // namespace zk

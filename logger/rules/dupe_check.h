@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Worked before: the comparison form of a call, the duplicate check with its
-// panel of earlier contacts, and the list of logged calls that begin with
-// what is being typed.
+// Worked before: the comparison form of a call, the duplicate rule over the
+// earlier contacts, and the logged calls that begin with what is being typed.
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "logger/rules/rules_state.h"
+#include "logger/log/qso_log.h"
 
 namespace zk {
 
@@ -14,14 +16,21 @@ namespace zk {
 // any length, and everything from a "/" at its fifth character or later), and
 // without the "/" of a prefix of one to three characters.
 std::string NormalizeCall(std::string_view call);
-// Compares the call with contacts 1 .. current_qso - 1 and draws, per band,
-// the last earlier contact with the same station; same band and part is a
-// duplicate, drawn light red and marked on the entry line. An empty call
-// matches nothing.
-bool CheckDupe(const RulesContext& ctx, std::string_view call, std::string_view band, int part);
-// Lists up to 24 logged calls (the entry line's own contact left out) that
-// begin with the text. With the super-check-partial list on, its calls for
-// the text fill the places left.
-void ShowCallCompletions(const RulesContext& ctx, std::string_view text);
+
+// What contacts 1 .. before - 1 know of a station: per band the last earlier
+// contact with it, and whether that one is on the same band and part.
+struct WorkedBefore {
+  std::array<const QsoRecord*, band_count + 1> last{};  // index 1..6; nullptr: not worked there
+  std::array<bool, band_count + 1> same{};               // the last one is a duplicate
+  bool dupe = false;                                     // some earlier contact is a duplicate
+};
+// Same band text and part is a duplicate. An empty call matches nothing; a
+// contact on a band text that names no band counts only for the duplicate.
+WorkedBefore FindWorkedBefore(const QsoLog& log, std::string_view call, std::string_view band, int part, int before);
+// An earlier contact as the worked-before panel lists it.
+std::string WorkedLine(const QsoRecord& q);
+// Up to `places` logged calls (contact `skip` left out) that begin with the
+// text, in log order; an empty text matches nothing.
+std::vector<std::string_view> CallCompletions(const QsoLog& log, std::string_view text, int skip, std::size_t places);
 
 }  // namespace zk

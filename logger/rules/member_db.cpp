@@ -4,9 +4,6 @@
 #include <algorithm>
 
 #include "common/text_utils.h"
-#include "common/widgets.h"
-#include "logger/rules/rules_screen.h"
-#include "platform/core/key_codes.h"
 #include "platform/linux/files.h"
 
 namespace zk {
@@ -16,8 +13,6 @@ namespace {
 constexpr char comment_mark = ';';
 // A DOS text file may end with Ctrl-Z; nothing after it is read.
 constexpr char dos_end_of_file = '\x1A';
-constexpr int found_lines_per_page = 22;
-constexpr std::size_t search_text_width = 15;
 
 std::string MemberKey(std::string_view call) {
   return PadRight(call.substr(0, std::min(call.size(), member_call_width)), member_call_width);
@@ -98,37 +93,6 @@ void SaveMemberDb(MemberDb& db) {
   if (!db.member_db_changed) return;
   ReplaceFile(member_file_name, MemberFileText(db));
   db.member_db_changed = false;
-}
-
-void SearchMemberDb(Console& console, PopupStack& popups, const MemberDb& db) {
-  CellScreen& screen = console.screen;
-  popups.OpenPopup(50, 2, 75, 4, " SEARCH DBASE ", 11, 12);
-  screen.ClearWindow();
-  const std::string wanted = UpperText(EditLine(console, 3, 1, static_cast<int>(search_text_width), ""));
-  popups.ClosePopup();
-
-  popups.OpenPopup(50, 2, 79, 25, " FOUND in DBASE ", 11, 12);
-  screen.ClearWindow();
-  int found = 0;
-  int lines = 0;
-  KeyCode key = 0;
-  for (const MemberRecord& entry : db.member_table) {
-    if (key == key_esc) break;
-    if (!wanted.empty() && entry.view().find(wanted) != std::string_view::npos) {
-      ++found;
-      ++lines;
-      screen.Write(" " + NumberText(found, 4) + " " + entry.str());
-      if (lines != found_lines_per_page) screen.NewLine();
-    }
-    if (lines == found_lines_per_page) {
-      lines = 0;
-      key = ReadKeyCode(console.keyboard);
-      screen.NewLine();
-    }
-  }
-  if (found == 0) screen.Write("  Nothing found...");
-  ReadKeyCode(console.keyboard);
-  popups.ClosePopup();
 }
 
 }  // namespace zk

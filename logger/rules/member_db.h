@@ -9,9 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/popups.h"
 #include "logger/log/qso_log.h"
-#include "platform/core/console.h"
 #include "platform/core/short_text.h"
 
 namespace zk {
@@ -55,7 +53,5 @@ void LearnMember(MemberDb& db, std::string_view call, std::string_view member_nr
 std::string MemberFileText(const MemberDb& db);
 // Writes the file anew (through a temporary file) when something was learned.
 void SaveMemberDb(MemberDb& db);
-// Asks for a text and lists every entry that contains it, 22 lines a page.
-void SearchMemberDb(Console& console, PopupStack& popups, const MemberDb& db);
 
 }  // namespace zk

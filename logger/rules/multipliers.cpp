@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "logger/log/log_file.h"
+
 namespace zk {
 
 namespace {
@@ -58,6 +60,17 @@ void RebuildMults(MultLists& mults, QsoLog& log, const PrefixTable& prefixes, co
     ++log.band_qso_count[static_cast<std::size_t>(band)];
     log.band_points[static_cast<std::size_t>(band)] += contact.points;
   }
+}
+
+BandSet BandsOfCorrections(const QsoLog& log, const StoredLog& stored, const std::vector<int>& contacts) {
+  BandSet bands{};
+  for (int n : contacts) {
+    bands[static_cast<std::size_t>(BandIndex(log.Slot(n).band.view()))] = true;
+    if (const QsoRecord* on_disk = FileRecord(stored, n))
+      bands[static_cast<std::size_t>(BandIndex(on_disk->band.view()))] = true;
+  }
+  bands[0] = false;  // a band text of no band holds no multiplier
+  return bands;
 }
 
 }  // namespace zk

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "logger/log/contest_files.h"
 #include "logger/log/qso_log.h"
 #include "logger/rules/prefix_table.h"
 #include "platform/core/short_text.h"
@@ -45,5 +46,9 @@ bool IsNewMult(MultLists& mults, const QsoLog& log, const PrefixTable& prefixes,
 // from its call first, so a band counts every country it still has a contact
 // of, held by the first such contact.
 void RebuildMults(MultLists& mults, QsoLog& log, const PrefixTable& prefixes, const BandSet& resolve_again);
+
+// The bands the corrected contacts stand on in the file and in memory: those
+// RebuildMults must take afresh from the calls.
+BandSet BandsOfCorrections(const QsoLog& log, const StoredLog& stored, const std::vector<int>& contacts);
 
 }  // namespace zk

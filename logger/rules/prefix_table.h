@@ -41,21 +41,6 @@ PrefixTable ParseCountryFile(std::string_view text);
 // equal prefixes the first in the file wins.
 PrefixResult ResolveCall(const PrefixTable& table, std::string_view call);
 
-}  // namespace zk
-
-namespace zk {
-
-struct LoggerState;
-
-// Reads ZKVCTY.DAT into the state's table, then writes the load message at the
-// cursor and waits for a key.
-void LoadCountryFile(LoggerState& state);
-// Resolves the call of contact n into the two results; an unknown prefix
-// leaves them empty and 0 and, with show_message, shows the notice on row 20
-// and beeps.
-void ResolvePrefix(LoggerState& state, int n, bool show_message, ShortText<6>& main_prefix, std::uint8_t& points);
-// 300 Hz for 500 ms.
-void UnknownPrefixBeep(LoggerState& state);
 // The notice text: two blanks, the call, " - prefix unknown!", at most 35 characters.
 std::string UnknownPrefixText(std::string_view call);
 

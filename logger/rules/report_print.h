@@ -8,11 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "common/popups.h"
 #include "logger/log/qso_log.h"
 #include "logger/rules/multipliers.h"
 #include "platform/core/clock.h"
-#include "platform/core/console.h"
 
 namespace zk {
 
@@ -48,11 +46,7 @@ struct PrintoutSource {
 int PrintoutPageCount(int next_qso, int lines_per_page);
 std::string LogPrintout(const PrintoutSource& source, const RigDescription& rig, const DateTime& today);
 
-// The dialog; it cannot be cancelled and asks again until the lines per page are 30..70.
-RigDescription AskRigDescription(Console& console, PopupStack& popups);
 // A typed lines-per-page value, or 0 when it is not a whole number from 30 to 70.
 int ParseLinesPerPage(std::string_view typed);
-
-void PrintLog(Console& console, PopupStack& popups, const PrintoutSource& source, std::string_view contest_name);
 
 }  // namespace zk

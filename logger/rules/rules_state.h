@@ -1,38 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What the contest rules keep for the whole run, and what their screen
-// operations are handed by the entry loop.
-#include <cstdint>
-#include <functional>
-
-#include "common/popups.h"
-#include "logger/log/qso_log.h"
+// What the contest rules keep for the whole run.
 #include "logger/rules/member_db.h"
 #include "logger/rules/multipliers.h"
-#include "logger/rules/prefix_table.h"
-#include "logger/scp/scp_index.h"
-#include "platform/core/console.h"
 
 namespace zk {
 
 struct RulesState {
   MultLists mults;
   MemberDb members;
-};
-
-// The entry loop's view at the moment of a call: the screen and keys, the
-// log, the rules' own state and the few entry-line values they draw by.
-struct RulesContext {
-  Console& console;
-  PopupStack& popups;
-  QsoLog& log;
-  RulesState& rules;
-  const PrefixTable& prefixes;
-  int entry_row = 1;                  // line 1..9 of the log window holding current_qso
-  std::uint32_t operating_ticks = 0;  // operating time in user ticks
-  bool insert_mode = false;           // decides the cursor shape given back
-  std::function<void()> duplicate_warning;  // tells the keyer a duplicate was found
-  const ScpIndex* scp = nullptr;            // the super-check-partial list when it is on
 };
 
 }  // namespace zk

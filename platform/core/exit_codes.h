@@ -2,6 +2,8 @@
 #pragma once
 // The exit codes of all three programs. A program ended by a signal it does
 // not catch gets the shell's 128 + the signal's number instead.
+#include <string>
+
 namespace zk {
 
 // An orderly end: a confirmed quit, leaving the name prompt, Esc in the
@@ -14,5 +16,12 @@ constexpr int exit_failure = 1;
 // A bad command line: an unknown option, an argument too many, a contest name
 // that is too long or names no plain file of the folder.
 constexpr int exit_usage = 2;
+
+// Thrown to end the program from deep inside it, after everything that had
+// to be saved is saved; main restores the terminal and exits with the code.
+struct ProgramExit {
+  int code = 0;
+  std::string message;  // printed after the terminal is restored, if any
+};
 
 }  // namespace zk

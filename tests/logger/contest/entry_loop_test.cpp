@@ -55,7 +55,7 @@ class EntryLoop : public ::testing::Test {
       bytes += RecordBytes(r);
     }
     testing::WriteBytes("TEST.LOG", bytes);
-    ReadLogBack(state);
+    ReadLogBack(state.files, state.stored, state.log);
     for (int k = 1; k <= n; ++k) IsNewMult(state.rules.mults, state.log, state.prefixes, k, true);
     ShowLogEnd(state);
   }
@@ -429,7 +429,7 @@ TEST_F(EntryLoop, AFailedWriteEndsThroughTheFatalPathWithTheEarlierRecordsKept) 
 
 TEST_F(EntryLoop, ALogThatCannotBeReadEndsThroughTheFatalPath) {
   std::filesystem::create_directory("TEST.LOG");
-  EXPECT_THROW(ReadLogBack(state), FatalErrorThrown);
+  EXPECT_THROW(ReadLogBack(state.files, state.stored, state.log), FatalErrorThrown);
 }
 
 }  // namespace

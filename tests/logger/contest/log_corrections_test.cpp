@@ -7,9 +7,9 @@
 
 #include "logger/contest/entry_loop.h"
 #include "logger/contest/entry_screen.h"
+#include "logger/contest/rules_context.h"
 #include "logger/contest/startup.h"
-#include "logger/rules/rules_context.h"
-#include "logger/rules/statistics.h"
+#include "logger/contest/statistics_panel.h"
 #include "logger_fixture.h"
 
 namespace zk {
@@ -73,7 +73,7 @@ class Corrections : public ::testing::Test {
   static std::vector<std::string> PanelAfterRestart(int current_band) {
     testing::TestLogger again;
     Prepare(again);
-    ReadLogBack(again.state);
+    ReadLogBack(again.state.files, again.state.stored, again.state.log);
     for (int k = 1; k < again.state.log.next_qso; ++k)
       IsNewMult(again.state.rules.mults, again.state.log, again.state.prefixes, k, true);
     again.state.log.current_band = current_band;
@@ -188,7 +188,7 @@ TEST_F(EditedMultipliers, BrowsingAndLookingWriteNothing) {
   Press({key_up, key_up, key_down});
   EXPECT_FALSE(std::filesystem::exists("TEST.LOG"));
   EXPECT_EQ(state.log.Slot(3).mult, "");
-  EXPECT_TRUE(CorrectedContacts(state).empty());
+  EXPECT_TRUE(CorrectedContacts(state.stored, state.log).empty());
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 // A logger state on a cell screen with scripted keys and a fixed clock, run in
 // a scratch folder of its own (the logger keeps its files in the current folder).
 #include "common/popups.h"
-#include "logger/contest/log_file.h"
 #include "logger/contest/logger_state.h"
+#include "logger/log/log_file.h"
 #include "platform/fake/fixed_clock.h"
 #include "platform/fake/scripted_keyboard.h"
 #include "tests/logger/log/log_fixture.h"

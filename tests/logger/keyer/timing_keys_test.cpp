@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "common/text_utils.h"
-#include "tests/logger/contest/logger_fixture.h"
+#include "platform/fake/fixed_clock.h"
+#include "platform/fake/scripted_keyboard.h"
 
 namespace zk {
 namespace {
@@ -60,9 +61,18 @@ TEST(ChangeTiming, RatioReachesExactly06And15From1) {
   EXPECT_DOUBLE_EQ(odd.dot_space_ratio, 0.55);
 }
 
+// The keyer with a screen and scripted keys.
+struct KeyerOnScreen {
+  CellScreen screen;
+  ScriptedKeyboard keys;
+  FixedClock clock{DateTime{2026, 3, 7, 14, 5, 30, 0, 6}};
+  Console console{screen, keys, clock};
+  std::string Text(int row, int col, int count) const { return screen.RowText(row).substr(col - 1, count); }
+};
+
 struct TimingScreens : ::testing::Test {
-  testing::TestLogger t;
-  KeyerState& ks = t.state.keyer;
+  KeyerOnScreen t;
+  KeyerState ks;
 };
 
 TEST_F(TimingScreens, DashRatioShownInItsWindowAndTheLengthsFollow) {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "logger/rig/rig_bands.h"
+#include "logger/log/band_ranges.h"
 
 namespace zk {
 namespace {

@@ -3,14 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "rules_fixture.h"
+#include "tests/logger/rules/rules_fixture.h"
 
 namespace zk {
 namespace {
 
-using test::RulesFixture;
+using test::RulesData;
 
-using MultTest = RulesFixture;
+using MultTest = RulesData;
 
 std::vector<std::string> List(const MultLists& mults, int band) {
   std::vector<std::string> out;

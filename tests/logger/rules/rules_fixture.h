@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A small contest for the rules tests: a screen, scripted keys, a log of 60
-// slots and a country file of four countries, one of them a region.
+// A small contest for the rules tests: a log of 60 slots and a country file
+// of four countries, one of them a region.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,8 +10,6 @@
 #include "logger/log/qso_log.h"
 #include "logger/rules/multipliers.h"
 #include "logger/rules/rules_state.h"
-#include "platform/fake/fixed_clock.h"
-#include "tests/common/screen_check.h"
 
 namespace zk::test {
 
@@ -23,25 +21,12 @@ inline constexpr std::string_view small_country_file =
     "1 OH    ,OH,\r\n"
     "! OH\r\n";
 
-struct RulesFixture : ::testing::Test {
-  CellScreen screen;
-  TypedKeys typed{{}};
-  FixedClock clock;
-  Console console{screen, typed.keyboard, clock};
-  PopupStack popups{screen};
+struct RulesData : ::testing::Test {
   QsoLog log;
   RulesState rules;
   PrefixTable prefixes = ParseCountryFile(small_country_file);
-  int duplicate_warnings = 0;
-  RulesContext ctx{console, popups, log, rules, prefixes, 1, 0, false, [this] { ++duplicate_warnings; }};
 
-  RulesFixture() {
-    InitLog(log, 60);
-    popups.InitPopups();
-  }
-
-  // Keys the operator types, one at a time as the program asks.
-  void Keys(std::initializer_list<KeyCode> keys) { typed.pending.insert(typed.pending.end(), keys); }
+  RulesData() { InitLog(log, 60); }
 
   // A logged contact as the entry loop leaves it: resolved, numbered,
   // stamped, its multiplier registered and counted on its band.
@@ -67,8 +52,6 @@ struct RulesFixture : ::testing::Test {
     return n;
   }
 
-  // Characters of absolute columns from..to of a screen row.
-  std::string Row(int row, int from = 1, int to = screen_cols) const { return RowChars(screen, row, from, to); }
 };
 
 }  // namespace zk::test

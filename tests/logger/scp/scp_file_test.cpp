@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/core/fatal.h"
-#include "tests/logger/contest/logger_fixture.h"
+#include "tests/support/scratch_folder.h"
 
 namespace zk {
 namespace {

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "logger/contest/info_area.h"
+
+#include <algorithm>
+
+namespace zk {
+
+void EnterInfoArea(CellScreen& screen) {
+  screen.SetWindow(info_left, info_top, info_right, info_bottom);
+  screen.SetTextAttr(info_attr);
+  screen.ClearWindow();
+}
+
+void BackToLogWindow(CellScreen& screen, const WindowState& before) {
+  screen.SetWindow(log_left, log_top, log_right, log_bottom);
+  screen.SetTextAttr(log_window_attr);
+  const bool was_log_window =
+      before.x1 == log_left && before.y1 == log_top && before.x2 == log_right && before.y2 == log_bottom;
+  if (was_log_window) screen.GotoCell(before.cursor_x, before.cursor_y);
+}
+
+void PutOnEntryLine(CellScreen& screen, int entry_row, int column, std::string_view text, std::uint8_t attr) {
+  const int width = log_right - log_left + 1;
+  if (entry_row < 1 || entry_row > log_bottom - log_top + 1 || column < 1 || column > width) return;
+  const int row = log_top + entry_row - 1;
+  const int room = width - column + 1;
+  const std::string_view shown = text.substr(0, std::min<std::size_t>(text.size(), static_cast<std::size_t>(room)));
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    screen.At(log_left + column - 1 + static_cast<int>(i), row) = Cell{static_cast<std::uint8_t>(shown[i]), attr};
+}
+
+void WriteClipped(CellScreen& screen, int x, int y, std::string_view text) {
+  const int room = screen.WindowWidth() - x + 1;
+  if (room <= 0) return;
+  const std::string_view shown = text.substr(0, std::min<std::size_t>(text.size(), static_cast<std::size_t>(room)));
+  screen.PutText(x, y, shown, screen.TextAttr());
+  screen.GotoCell(std::min(x + static_cast<int>(shown.size()), screen.WindowWidth()), y);
+}
+
+}  // namespace zk

@@ -1,0 +1,79 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "logger/contest/rig_screen.h"
+
+#include <string>
+
+#include "logger/contest/logger_state.h"
+#include "logger/rig/rig_reply.h"
+#include "logger/rig/rig_session.h"
+
+namespace zk {
+
+namespace {
+
+constexpr int place_column = 62, place_row = 25, place_width = 19;
+constexpr std::uint8_t place_attr = 0x30;  // the help line's black on cyan
+// The bottom line of the information area, whole, so no part of what stood
+// there is left beside the notice.
+constexpr int notice_column = 1, notice_row = 25, notice_width = 61;
+constexpr std::uint8_t notice_attr = 0x6F;  // white on brown, as the device messages
+
+// Draws at an absolute place and gives the editor its window and cursor back.
+void PutAbsolute(CellScreen& screen, int column, int row, int width, std::string_view text, std::uint8_t attr) {
+  const WindowState before = screen.SaveWindowState();
+  screen.SetWindow(1, 1, screen_cols, screen_rows);
+  screen.PutRun(column, row, width, ' ', attr);
+  screen.PutText(column, row, text.substr(0, static_cast<std::size_t>(width)), attr);
+  screen.RestoreWindowState(before);
+}
+
+void ShowRigNotice(LoggerState& state, const std::string& text) {
+  PutAbsolute(state.console.screen, notice_column, notice_row, notice_width, "  rig: " + text, notice_attr);
+}
+
+void TakeReport(LoggerState& state) {
+  const RigNews news = TakeRigReport(state.rig);
+  for (const std::string& notice : news.notices) ShowRigNotice(state, notice);
+  if (news.place) PutAbsolute(state.console.screen, place_column, place_row, place_width, *news.place, place_attr);
+}
+
+void TuneRig(LoggerState& state, std::uint64_t hz) {
+  TakeReport(state);  // typed ahead, the wait may not have seen the newest
+  if (const auto refused = RequestTune(state.rig, hz)) ShowRigNotice(state, *refused);
+}
+
+}  // namespace
+
+bool CheckRig(LoggerState& state, bool call_field) {
+  if (!state.rig.on) return false;
+  TakeReport(state);
+  return call_field && RigBandDue(state) != 0;
+}
+
+int RigBandDue(const LoggerState& state) {
+  return RigBandDue(state.rig, state.log.IsNewContact(), state.log.current_band);
+}
+
+bool TuneRigFromCall(LoggerState& state, std::string_view text) {
+  if (!state.rig.on) return false;
+  const auto hz = ParseTypedFrequency(text);
+  if (!hz) {
+    if (!LooksLikeFrequency(text)) return false;
+    ShowRigNotice(state, OutOfBandsNotice(text));
+    return true;
+  }
+  TuneRig(state, *hz);
+  return true;
+}
+
+void TuneRigToBand(LoggerState& state, int band) {
+  if (!state.rig.on) return;
+  if (const std::uint64_t hz = BandTuneFrequency(state.rig, band)) TuneRig(state, hz);
+}
+
+void NoteContactFrequency(LoggerState& state, int n) {
+  if (!state.rig.on) return;
+  state.frequencies.Set(n, ContactFrequency(state.rig, BandIndex(state.log.Slot(n).band.view())));
+}
+
+}  // namespace zk
