@@ -81,6 +81,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", refusal.c_str());
     return exit_failure;
   }
+  // So are the contest's files, by whatever path they are reached: a name on
+  // the command line is refused here already, one typed at the prompt later.
+  if (command_line.contest_name) refusal = HoldContestFiles(*command_line.contest_name);
+  if (!refusal.empty()) {
+    std::fprintf(stderr, "%s\n", refusal.c_str());
+    return exit_failure;
+  }
 
   CellScreen screen;
   Terminal terminal(screen);

@@ -22,12 +22,14 @@
 #include "logger/log/frequency_file.h"
 #include "logger/log/log_file.h"
 #include "logger/rules/dupe_check.h"
+#include "logger/rules/member_db.h"
 #include "logger/rules/multipliers.h"
 #include "logger/scp/scp_file.h"
 #include "platform/core/exit_codes.h"
 #include "platform/core/fatal.h"
 #include "platform/core/file_names.h"
 #include "platform/linux/files.h"
+#include "platform/linux/held_files.h"
 
 namespace zk {
 namespace {
@@ -133,6 +135,11 @@ std::optional<std::string> PromptContestName(LoggerState& state) {
 
 void SetContestName(LoggerState& state, std::string_view name) { state.files = ContestFilesFor(name); }
 
+std::string HoldContestFiles(std::string_view contest_name) {
+  const ContestFiles f = ContestFilesFor(contest_name);
+  return HoldFiles({f.par_name, f.log_name, f.not_name, f.frq_name, std::string(member_file_name)});
+}
+
 void StartLogger(LoggerState& state, const CommandLine& command_line, std::uint64_t free_bytes) {
   CellScreen& screen = state.console.screen;
   if (!command_line.refusal.empty()) throw ProgramExit{exit_usage, command_line.refusal};
@@ -159,6 +166,8 @@ void StartLogger(LoggerState& state, const CommandLine& command_line, std::uint6
       command_line.contest_name ? command_line.contest_name : PromptContestName(state);
   if (!name) throw ProgramExit{exit_orderly, ""};
   SetContestName(state, *name);
+  // Before any file of the contest is written.
+  if (const std::string refusal = HoldContestFiles(*name); !refusal.empty()) throw ProgramExit{exit_failure, refusal};
   state.cw_enabled = command_line.cw_enabled;
 
   if (!FileExists(state.files.par_name) && RunNewContestForm(state) == FormResult::escaped)

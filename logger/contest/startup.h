@@ -45,6 +45,11 @@ std::optional<std::string> PromptContestName(LoggerState& state);
 
 // Binds the contest's file names.
 void SetContestName(LoggerState& state, std::string_view name);
+// Keeps the contest's files and the member database to this logger, by the
+// files themselves (another logger writing one through a link, a hard link
+// or another folder refuses this one): empty when they are kept, else the
+// line that ends the start.
+std::string HoldContestFiles(std::string_view contest_name);
 
 // Every start-up step up to the entry loop. Throws ProgramExit where the
 // program ends instead (no country file, Esc in the form, a refused log).

@@ -16,6 +16,7 @@
 
 #include "platform/core/fatal.h"
 #include "platform/core/file_names.h"
+#include "platform/linux/held_files.h"
 
 namespace zk {
 namespace {
@@ -338,12 +339,16 @@ void ReplaceFile(std::string_view name, std::string_view bytes) {
     errno = err;
     Fail("cannot flush", target);
   }
+  // A file kept to this program is the new one's lock before it has the name.
+  const int held_fd = HoldReplacement(name, temp);
   if (::rename(temp.c_str(), target.c_str()) != 0) {
     const int err = errno;
     ::unlink(temp.c_str());
+    if (held_fd >= 0) ::close(held_fd);
     errno = err;
     Fail("cannot rename", target);
   }
+  ReplacementInPlace(name, held_fd);
   const int dir = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
@@ -356,6 +361,7 @@ void WriteAt(std::string_view name, std::uint64_t offset, std::string_view bytes
   FailWritesBeyondSizeLimit();
   const std::string target = NameForWriting(name);
   const int fd = OpenRegularFile(target, O_WRONLY | O_CREAT);
+  HoldCreatedFile(name, target, fd);
   struct stat st {};
   if (::fstat(fd, &st) != 0 || ::lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0) {
     const int err = errno;
@@ -384,6 +390,7 @@ void AppendToFile(std::string_view name, std::string_view bytes) {
   FailWritesBeyondSizeLimit();
   const std::string target = NameForWriting(name);
   const int fd = OpenRegularFile(target, O_WRONLY | O_CREAT | O_APPEND);
+  HoldCreatedFile(name, target, fd);
   WriteAll(fd, bytes, target);
   SyncAndClose(fd, target);
 }

@@ -20,19 +20,21 @@ const char* const lock_name = folder_lock_file_name.data();  // the name is a C 
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-// Opens the lock file, never through a link and never a second name of
-// another file (the process id is written into it). -1 with the refusal set.
+// Opens the lock file, never through a link and only when it is a regular
+// file. -1 with the refusal set, which says what to remove.
 int OpenLockFile(int flags, struct stat& st, std::string& refusal) {
   const int fd = ::open(lock_name, flags | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    refusal = FatalLine(errno, std::string("cannot open ") + lock_name);
+  if (fd < 0 && errno == ELOOP) {
+    refusal = FatalLine(ELOOP, std::string(lock_name) + " is a link: remove it, no logger is ever kept to it");
     return -1;
   }
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) {
-    ::close(fd);
-    refusal = FatalLine(EINVAL, std::string("not a regular file of its own: ") + lock_name);
+  const bool regular = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (!regular && (fd >= 0 || errno == EISDIR)) {
+    if (fd >= 0) ::close(fd);
+    refusal = FatalLine(EINVAL, std::string(lock_name) + " is not a regular file: remove it, no logger uses it");
     return -1;
   }
+  if (fd < 0) refusal = FatalLine(errno, std::string("cannot open ") + lock_name);
   return fd;
 }
 
@@ -99,8 +101,21 @@ std::unique_ptr<FolderLock> FolderLock::Take(std::string& refusal) {
     // A holder that just ended removed the file after it was opened here:
     // the lock counts only on the file that has the name now.
     struct stat named {};
-    if (::stat(lock_name, &named) != 0 || !SameFile(opened, named)) {
+    if (::lstat(lock_name, &named) != 0 || !SameFile(opened, named)) {
       ::close(fd);
+      continue;
+    }
+    // A leftover that has a second name too (a copy made with cp -al) locks
+    // nothing and must not be written: its name is taken off it, the other
+    // name keeps it as it is, and a file of its own is made in its place.
+    if (opened.st_nlink != 1) {
+      const bool removed = ::unlink(lock_name) == 0;
+      const int err = errno;
+      ::close(fd);
+      if (!removed) {
+        refusal = FatalLine(err, std::string("cannot remove the leftover ") + lock_name);
+        return nullptr;
+      }
       continue;
     }
     if (!WritePid(opened, refusal)) {

@@ -24,9 +24,12 @@ e2e_start prlimit --fsize=0 "$BUILD_DIR/zkv-logger" TEST
 ends_with 1 "Runtime error 27 (File too large): cannot write ZKVLOCK.PID" "a file-size limit of 0"
 e2e_pass "a file-size limit of 0: the first write fails and is reported, nothing is left"
 
-# ---- five descriptors: the three standard ones, the lock and the wake-up leave none for the terminal
-e2e_start prlimit --nofile=5 "$BUILD_DIR/zkv-logger" TEST
-ends_with 1 "Runtime error 24 (Too many open files): no descriptor left for the terminal" "five file descriptors"
+# ---- four, five or six descriptors: the three standard ones and the locks leave
+# too few for the folder's listing or the terminal; whichever fails says so
+for n in 4 5 6; do
+  e2e_start prlimit --nofile=$n "$BUILD_DIR/zkv-logger" TEST
+  ends_with 1 "Runtime error 24 (Too many open files): " "$n file descriptors"
+done
 e2e_pass "too few file descriptors are named as such"
 
 # ---- 40 MB of address space: enough to start, not for a 16 MB list of calls

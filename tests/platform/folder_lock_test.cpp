@@ -75,7 +75,7 @@ TEST_F(FolderLockTest, ALockOfAKilledLoggerIsFreeAndItsFileIsTakenOver) {
   EXPECT_EQ(LockFileText(), std::to_string(::getpid()) + "\n");
 }
 
-TEST_F(FolderLockTest, ALockFileThatIsNoFileOfItsOwnIsReported) {
+TEST_F(FolderLockTest, ALockFileThatIsNoRegularFileIsReportedWithWhatToRemove) {
   const std::string name(folder_lock_file_name);
   std::ofstream("CALL_ZKV.DAT") << "DL1AB         12\r\n";
   const struct {
@@ -83,7 +83,6 @@ TEST_F(FolderLockTest, ALockFileThatIsNoFileOfItsOwnIsReported) {
     void (*make)(const std::string& name);
   } cases[] = {
       {"a link", [](const std::string& n) { std::filesystem::create_symlink("CALL_ZKV.DAT", n); }},
-      {"a second name", [](const std::string& n) { std::filesystem::create_hard_link("CALL_ZKV.DAT", n); }},
       {"a folder", [](const std::string& n) { std::filesystem::create_directory(n); }},
   };
   for (const auto& c : cases) {
@@ -92,11 +91,47 @@ TEST_F(FolderLockTest, ALockFileThatIsNoFileOfItsOwnIsReported) {
     std::string refusal;
     EXPECT_FALSE(FolderLock::Take(refusal));
     EXPECT_TRUE(refusal.starts_with("Runtime error ")) << refusal;
-    EXPECT_NE(refusal.find(name), std::string::npos) << refusal;
+    EXPECT_NE(refusal.find(name + " is "), std::string::npos) << refusal;
+    EXPECT_NE(refusal.find("remove it"), std::string::npos) << refusal;
     std::filesystem::remove(name);
   }
   std::ifstream in("CALL_ZKV.DAT");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "DL1AB         12\r\n");
+}
+
+// A leftover lock file with a second name (a backup made with cp -al): the
+// name is taken off it and a file of its own is made, the other name keeps
+// the old text. While another logger holds it, it is in use as any lock is.
+TEST_F(FolderLockTest, ALeftoverWithASecondNameIsReplacedUnlessItIsHeld) {
+  const std::string name(folder_lock_file_name);
+  std::ofstream(name) << "4242\n";
+  std::filesystem::create_hard_link(name, "BACKUP.PID");
+  {
+    std::string refusal;
+    auto lock = FolderLock::Take(refusal);
+    ASSERT_TRUE(lock) << refusal;
+    EXPECT_EQ(LockFileText(), std::to_string(::getpid()) + "\n");
+    EXPECT_EQ(std::filesystem::hard_link_count(name), 1u);
+    std::ifstream backup("BACKUP.PID");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(backup), {}), "4242\n");
+  }
+
+  // The backup's name links to the lock of a running logger.
+  std::string refusal;
+  auto lock = FolderLock::Take(refusal);
+  ASSERT_TRUE(lock) << refusal;
+  std::filesystem::remove("BACKUP.PID");
+  std::filesystem::create_hard_link(name, "BACKUP.PID");
+  std::filesystem::create_directory("copy");
+  std::filesystem::create_hard_link(name, "copy/" + name);
+  std::filesystem::current_path("copy");
+  std::string second;
+  EXPECT_FALSE(FolderLock::Take(second));
+  EXPECT_NE(second.find("in use by another zkv-logger (process " + std::to_string(::getpid()) + ")"),
+            std::string::npos)
+      << second;
+  EXPECT_EQ(std::filesystem::hard_link_count(name), 3u);  // nothing removed
+  std::filesystem::current_path(dir_);
 }
 
 }  // namespace
