@@ -100,6 +100,7 @@ class RecordingSysCalls : public SysCalls {
   // What Stat says of the path the descriptor was opened with.
   int Fstat(int fd, struct stat* out) override;
   std::vector<dev_t> ConsoleDevices() override { return console_devices; }
+  std::vector<dev_t> OwnTerminalDevices() override { return own_terminal_devices; }
 
   std::vector<SysCall> calls;
   // errno for the next call of that name ("open", "ioctl", ...) or of an ioctl request.
@@ -110,6 +111,7 @@ class RecordingSysCalls : public SysCalls {
   // an entry between Stat and Open through after_open.
   std::map<std::string, dev_t> char_devices;
   std::vector<dev_t> console_devices;
+  std::vector<dev_t> own_terminal_devices;
   std::function<void(RecordingSysCalls&)> after_open;
   // The contents per path of file-like devices: what a test put there, then
   // everything written (an open with O_TRUNC empties it).

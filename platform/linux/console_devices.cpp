@@ -2,6 +2,7 @@
 #include "platform/linux/console_devices.h"
 
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -10,9 +11,20 @@ namespace zk {
 namespace {
 
 constexpr unsigned console_major = 5, console_minor = 1;  // /dev/console on every Linux system
+constexpr unsigned own_terminal_major = 5, own_terminal_minor = 0;  // /dev/tty
 
 void AddUnique(std::vector<dev_t>& devices, dev_t device) {
   if (std::find(devices.begin(), devices.end(), device) == devices.end()) devices.push_back(device);
+}
+
+bool Listed(const struct stat& st, const std::vector<dev_t>& devices) {
+  return S_ISCHR(st.st_mode) && std::find(devices.begin(), devices.end(), st.st_rdev) != devices.end();
+}
+
+std::string Refusal(SysCalls& calls, const struct stat& st, const std::string& path) {
+  if (Listed(st, calls.ConsoleDevices())) return path + ": is the system console, not used for keying";
+  if (Listed(st, calls.OwnTerminalDevices())) return path + ": is the program's own terminal";
+  return "";
 }
 
 }  // namespace
@@ -33,20 +45,27 @@ std::vector<dev_t> ConsoleDeviceNumbers(const std::string& root) {
   return devices;
 }
 
-bool IsConsoleDevice(const struct stat& st, const std::vector<dev_t>& consoles) {
-  return S_ISCHR(st.st_mode) && std::find(consoles.begin(), consoles.end(), st.st_rdev) != consoles.end();
+bool IsConsoleDevice(const struct stat& st, const std::vector<dev_t>& consoles) { return Listed(st, consoles); }
+
+std::vector<dev_t> OwnTerminalDeviceNumbers() {
+  std::vector<dev_t> devices{makedev(own_terminal_major, own_terminal_minor)};
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    struct stat st {};
+    if (::isatty(fd) && ::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode)) AddUnique(devices, st.st_rdev);
+  }
+  return devices;
 }
 
-bool PathIsConsole(SysCalls& calls, const std::string& path) {
+std::string RefusedKeyingPath(SysCalls& calls, const std::string& path) {
   struct stat st {};
-  return calls.Stat(path.c_str(), &st) == 0 && IsConsoleDevice(st, calls.ConsoleDevices());
+  if (calls.Stat(path.c_str(), &st) != 0) return "";
+  return Refusal(calls, st, path);
 }
 
-bool DescriptorIsConsole(SysCalls& calls, int fd) {
+std::string RefusedKeyingDescriptor(SysCalls& calls, int fd, const std::string& path) {
   struct stat st {};
-  return calls.Fstat(fd, &st) == 0 && IsConsoleDevice(st, calls.ConsoleDevices());
+  if (calls.Fstat(fd, &st) != 0) return "";
+  return Refusal(calls, st, path);
 }
-
-std::string ConsoleRefusal(const std::string& path) { return path + ": is the system console, not used for keying"; }
 
 }  // namespace zk

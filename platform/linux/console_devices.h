@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The machine's console, told by device number rather than by name, so that
-// /dev/console, a link or a mknod alias of the console's serial port is known
-// for what it is. Keying devices refuse every one of them.
+// The machine's console and the program's own terminal, told by device
+// number rather than by name, so that /dev/console, /dev/tty, a link or a
+// mknod alias of the console's serial port or of the terminal is known for
+// what it is. Keying devices refuse every one of them: opening a serial line
+// for keying drops its DTR and RTS, which hangs up a serial terminal.
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -19,14 +21,17 @@ namespace zk {
 // machine, a scratch folder in tests).
 std::vector<dev_t> ConsoleDeviceNumbers(const std::string& root = "");
 
+// The terminal behind standard input, output and error, and /dev/tty (5:0),
+// which always stands for it.
+std::vector<dev_t> OwnTerminalDeviceNumbers();
+
 bool IsConsoleDevice(const struct stat& st, const std::vector<dev_t>& consoles);
 
-// Before a device is opened: true when the path leads to a console device.
-bool PathIsConsole(SysCalls& calls, const std::string& path);
-// After it was opened: true when the descriptor is a console device (the
-// path may have been changed in between).
-bool DescriptorIsConsole(SysCalls& calls, int fd);
-// What a keying device says when its path is a console.
-std::string ConsoleRefusal(const std::string& path);
+// Before a device is opened: why the path may not be used for keying (it
+// leads to a console or to the program's own terminal); empty when it may.
+std::string RefusedKeyingPath(SysCalls& calls, const std::string& path);
+// After it was opened: the same for the descriptor (the path may have been
+// changed in between).
+std::string RefusedKeyingDescriptor(SysCalls& calls, int fd, const std::string& path);
 
 }  // namespace zk

@@ -6,6 +6,7 @@
 #include <sys/ioctl.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "platform/linux/console_devices.h"
 #include "platform/linux/keying_safety.h"
@@ -20,10 +21,10 @@ constexpr std::uint8_t select_in = 0x08;
 
 std::unique_ptr<ParportKeyingDevice> ParportKeyingDevice::Open(SysCalls& calls, const std::string& path,
                                                                std::uint8_t key_up_image, std::string& error) {
-  // A console named here by mistake is not opened either: opening a serial
-  // console would raise its lines.
-  if (PathIsConsole(calls, path)) {
-    error = ConsoleRefusal(path);
+  // A console or the program's own terminal named here by mistake is not
+  // opened either: opening a serial line would raise its lines.
+  if (std::string refused = RefusedKeyingPath(calls, path); !refused.empty()) {
+    error = std::move(refused);
     return nullptr;
   }
   const int fd = calls.Open(path.c_str(), O_RDWR | O_CLOEXEC);
@@ -31,8 +32,8 @@ std::unique_ptr<ParportKeyingDevice> ParportKeyingDevice::Open(SysCalls& calls, 
     error = DeviceProblem(path, "cannot open the parallel port", errno);
     return nullptr;
   }
-  if (DescriptorIsConsole(calls, fd)) {
-    error = ConsoleRefusal(path);
+  if (std::string refused = RefusedKeyingDescriptor(calls, fd, path); !refused.empty()) {
+    error = std::move(refused);
     calls.Close(fd);
     return nullptr;
   }

@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "platform/linux/console_devices.h"
 #include "platform/linux/keying_safety.h"
@@ -12,9 +13,10 @@
 namespace zk {
 
 int OpenSerialPort(SysCalls& calls, const std::string& path, std::string& error) {
-  // Opening a serial port raises its lines: the console's port is never opened.
-  if (PathIsConsole(calls, path)) {
-    error = ConsoleRefusal(path);
+  // Opening a serial port raises its lines: the console's port and the
+  // program's own terminal are never opened.
+  if (std::string refused = RefusedKeyingPath(calls, path); !refused.empty()) {
+    error = std::move(refused);
     return -1;
   }
   const int fd = calls.Open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -22,8 +24,8 @@ int OpenSerialPort(SysCalls& calls, const std::string& path, std::string& error)
     error = DeviceProblem(path, "cannot open the serial port", errno);
     return -1;
   }
-  if (DescriptorIsConsole(calls, fd)) {  // the path changed after the check
-    error = ConsoleRefusal(path);
+  if (std::string refused = RefusedKeyingDescriptor(calls, fd, path); !refused.empty()) {  // the path changed
+    error = std::move(refused);
     calls.Close(fd);
     return -1;
   }

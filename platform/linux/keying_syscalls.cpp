@@ -26,6 +26,7 @@ class RealCalls : public SysCalls {
   int Stat(const char* path, struct stat* out) override { return ::stat(path, out); }
   int Fstat(int fd, struct stat* out) override { return ::fstat(fd, out); }
   std::vector<dev_t> ConsoleDevices() override { return ConsoleDeviceNumbers(); }
+  std::vector<dev_t> OwnTerminalDevices() override { return OwnTerminalDeviceNumbers(); }
 };
 
 }  // namespace

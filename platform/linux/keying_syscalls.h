@@ -28,11 +28,13 @@ class SysCalls {
   virtual int SetAttr(int fd, const termios* attributes) = 0;
   virtual int Stat(const char* path, struct stat* out) = 0;
   virtual int Fstat(int fd, struct stat* out) = 0;
-  // The device numbers of the machine's consoles: no keying there.
+  // The device numbers of the machine's consoles, and of the terminal this
+  // program runs in: no keying on either.
   virtual std::vector<dev_t> ConsoleDevices() = 0;
+  virtual std::vector<dev_t> OwnTerminalDevices() = 0;
 };
 
-// The real calls; all but ConsoleDevices are safe in a signal handler.
+// The real calls; all but ConsoleDevices and OwnTerminalDevices are safe in a signal handler.
 SysCalls& RealSysCalls();
 
 }  // namespace zk

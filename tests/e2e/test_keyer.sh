@@ -196,6 +196,23 @@ e2e_keys y
 e2e_expect_eq "$(e2e_wait_exit)" 0 "exit code"
 e2e_pass "a keying device that cannot be opened is told and the logger goes on"
 
+# The terminal the logger runs in, by its own name or as /dev/tty, is never
+# opened as a keying port (on a serial terminal DTR and RTS going down would
+# hang up the operator): told like a port that cannot be opened.
+for port in '$(tty)' /dev/tty; do
+  e2e_start sh -c "ZK_COM1=$port ZK_SIDETONE=none exec \"\$0\" TEST ZYKB" "$BUILD_DIR/zkv-logger"
+  to_entry_line
+  e2e_wait_for "own terminal"
+  [ "$port" == /dev/tty ] || port=$(e2e_tmux display -p -t "$E2E_TARGET" '#{pane_tty}')
+  e2e_expect_eq "$(e2e_row 25 | cut -c1-61)" "$(printf ' %-60.60s' "Keying off: $port: is the program's own terminal")" \
+    "the refusal of $port on row 25"
+  e2e_keys M-x
+  e2e_wait_for "Are you sure"
+  e2e_keys y
+  e2e_expect_eq "$(e2e_wait_exit)" 0 "exit code"
+done
+e2e_pass "the logger's own terminal is refused as a keying port, by its name and as /dev/tty"
+
 # Without the hidden parameter: nothing is opened, nothing keyed.
 rm -f "$practice"
 e2e_start env ZK_COM1=practice ZK_SIDETONE=none "$BUILD_DIR/zkv-logger" TEST

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/linux/console_devices.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
@@ -44,6 +48,28 @@ TEST(ConsoleDevices, OnlyCharacterDevicesOfTheListCount) {
   file.st_mode = S_IFBLK | 0600;
   file.st_rdev = makedev(4, 64);
   EXPECT_FALSE(IsConsoleDevice(file, consoles));
+}
+
+// The terminal on standard input (a pseudo-terminal here) and /dev/tty,
+// which always stands for the program's own terminal.
+TEST(OwnTerminal, IsTheTerminalOfTheStandardDescriptorsAndDevTty) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  struct stat st {};
+  ASSERT_EQ(::fstat(terminal, &st), 0);
+  const int saved_input = ::dup(STDIN_FILENO);
+  ::dup2(terminal, STDIN_FILENO);
+  const std::vector<dev_t> own = OwnTerminalDeviceNumbers();
+  ::dup2(saved_input, STDIN_FILENO);
+  ::close(saved_input);
+  ::close(terminal);
+  ::close(master);
+  EXPECT_EQ(own.front(), makedev(5, 0));
+  EXPECT_NE(std::find(own.begin(), own.end(), st.st_rdev), own.end());
 }
 
 }  // namespace

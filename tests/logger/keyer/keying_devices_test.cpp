@@ -47,31 +47,38 @@ TEST(SerialDevice, OpensWithTheKeyUpAndSafeLineSettings) {
 }
 
 // A machine whose console is its first serial port (4:64) and the current
-// virtual console (tty0, 4:0), with /dev/console (5:1).
+// virtual console (tty0, 4:0), with /dev/console (5:1); the logger runs on
+// the serial terminal ttyS2 (4:66), which /dev/tty (5:0) also stands for.
 void ConsoleMachine(RecordingSysCalls& calls) {
   calls.console_devices = {makedev(5, 1), makedev(4, 0), makedev(4, 64)};
+  calls.own_terminal_devices = {makedev(5, 0), makedev(4, 66)};
   calls.char_devices = {{"/dev/ttyS0", makedev(4, 64)},        {"/dev/console", makedev(5, 1)},
                         {"/dev/tty0", makedev(4, 0)},          {"/home/op/keyer", makedev(4, 64)},
                         {"/dev/ttyS1", makedev(4, 65)},        {"/dev/ttyUSB0", makedev(188, 0)},
-                        {"/dev/parport0", makedev(99, 0)}};
+                        {"/dev/parport0", makedev(99, 0)},     {"/dev/ttyS2", makedev(4, 66)},
+                        {"/dev/tty", makedev(5, 0)},           {"/home/op/terminal", makedev(4, 66)}};
 }
 
-TEST(ConsoleGuard, TheConsoleIsKnownByItsDeviceNumberAndNeverOpened) {
-  // /home/op/keyer is a mknod alias of the console's port.
-  const std::pair<const char*, bool> cases[] = {{"/dev/ttyS0", true},    {"/dev/console", true},
-                                                {"/dev/tty0", true},     {"/home/op/keyer", true},
-                                                {"/dev/ttyS1", false},   {"/dev/ttyUSB0", false},
-                                                {"/dev/parport0", false}};
-  for (const auto& [path, console] : cases) {
+TEST(ConsoleGuard, TheConsoleAndTheOwnTerminalAreKnownByTheirDeviceNumbersAndNeverOpened) {
+  // /home/op/keyer and /home/op/terminal are mknod aliases of the console's
+  // port and of the terminal the logger runs in.
+  const char* const console = ": is the system console, not used for keying";
+  const char* const own_terminal = ": is the program's own terminal";
+  const std::pair<const char*, const char*> cases[] = {
+      {"/dev/ttyS0", console},    {"/dev/console", console},         {"/dev/tty0", console},
+      {"/home/op/keyer", console}, {"/dev/ttyS2", own_terminal},      {"/dev/tty", own_terminal},
+      {"/home/op/terminal", own_terminal}, {"/dev/ttyS1", nullptr},   {"/dev/ttyUSB0", nullptr},
+      {"/dev/parport0", nullptr}};
+  for (const auto& [path, refusal] : cases) {
     for (const bool serial : {true, false}) {
       RecordingSysCalls calls;
       ConsoleMachine(calls);
       std::string error;
       const bool opened = serial ? SerialKeyingDevice::Open(calls, path, error) != nullptr
                                  : ParportKeyingDevice::Open(calls, path, 0x0C, error) != nullptr;
-      EXPECT_EQ(opened, !console) << path << (serial ? " as COM" : " as LPT");
-      if (console) {
-        EXPECT_EQ(error, std::string(path) + ": is the system console, not used for keying");
+      EXPECT_EQ(opened, refusal == nullptr) << path << (serial ? " as COM" : " as LPT");
+      if (refusal != nullptr) {
+        EXPECT_EQ(error, std::string(path) + refusal);
         EXPECT_TRUE(calls.calls.empty()) << path << ": something was opened";
       }
     }
