@@ -18,8 +18,10 @@ std::string DottedDate(std::string_view date) {
   return part(0, 2) + "." + part(2, 2) + "." + part(4, 2);
 }
 
-// What a station signs behind its call when not at home, besides a call area digit.
-constexpr std::array<std::string_view, 3> portable_suffixes = {"P", "M", "QRP"};
+// What a station signs behind its call when not at home, besides a call area
+// digit: portable, mobile, maritime and aeronautical mobile, low power, and
+// the A and B some countries add for a second place of operation.
+constexpr std::array<std::string_view, 7> portable_suffixes = {"P", "M", "MM", "AM", "QRP", "A", "B"};
 
 bool IsPortableSuffix(std::string_view text) {
   if (text.size() == 1 && text[0] >= '0' && text[0] <= '9') return true;
@@ -36,21 +38,18 @@ std::string WorkedLine(const QsoRecord& q) {
 
 std::string NormalizeCall(std::string_view call) {
   std::string text(call.substr(0, std::min<std::size_t>(call.size(), 14)));
-  // A portable suffix goes whatever the length of the call before it; a short
-  // call's "/" would otherwise be taken for the end of a prefix (K1A/P as K1AP).
+  // The portable suffixes go, and only they, whatever the length of the call
+  // before them.
   for (std::size_t slash = text.rfind('/'); slash != std::string::npos && slash > 0;) {
     if (!IsPortableSuffix(std::string_view(text).substr(slash + 1))) break;
     text.erase(slash);
     slash = text.rfind('/');
   }
-  // Walking down from the end, a deletion never moves a position still to be visited.
-  for (std::size_t p = text.size(); p >= 2; --p) {
-    if (text[p - 1] != '/') continue;
-    if (p <= 4)
-      text.erase(p - 1, 1);
-    else
-      text.erase(p - 1);
-  }
+  // Any other "/" joins what stands on its sides: a prefix (DL/OK1ABC) or
+  // another text behind the call is kept, so the call differs from the home
+  // call alone. A "/" in front of everything stays.
+  for (std::size_t p = text.size(); p >= 2; --p)
+    if (text[p - 1] == '/') text.erase(p - 1, 1);
   return text;
 }
 
@@ -59,7 +58,8 @@ WorkedBefore FindWorkedBefore(const QsoLog& log, std::string_view call, std::str
   const std::string wanted = NormalizeCall(call);
   for (int i = 1; !wanted.empty() && i < before; ++i) {
     const QsoRecord& earlier = log.Slot(i);
-    if (NormalizeCall(earlier.call.view()) != wanted) continue;
+    // A cancelled contact is no contact: it makes nothing a duplicate.
+    if (earlier.Cancelled() || NormalizeCall(earlier.call.view()) != wanted) continue;
     const bool same = earlier.band.view() == band && earlier.part == part;
     found.dupe = found.dupe || same;
     const auto row = static_cast<std::size_t>(BandIndex(earlier.band.view()));

@@ -12,9 +12,9 @@
 
 namespace zk {
 
-// The call without a portable suffix (/P, /M, /QRP or a digit behind a call of
-// any length, and everything from a "/" at its fifth character or later), and
-// without the "/" of a prefix of one to three characters.
+// The call without its portable suffixes (/P, /M, /MM, /AM, /QRP, /A, /B or
+// a digit, behind a call of any length) and with every other "/" but a
+// leading one taken out, so a prefix or another text joins the call.
 std::string NormalizeCall(std::string_view call);
 
 // What contacts 1 .. before - 1 know of a station: per band the last earlier
@@ -25,7 +25,8 @@ struct WorkedBefore {
   bool dupe = false;                                     // some earlier contact is a duplicate
 };
 // Same band text and part is a duplicate. An empty call matches nothing; a
-// contact on a band text that names no band counts only for the duplicate.
+// contact on a band text that names no band counts only for the duplicate; a
+// cancelled contact counts for nothing.
 WorkedBefore FindWorkedBefore(const QsoLog& log, std::string_view call, std::string_view band, int part, int before);
 // An earlier contact as the worked-before panel lists it.
 std::string WorkedLine(const QsoRecord& q);

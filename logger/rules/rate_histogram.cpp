@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <string>
 
-
 namespace zk {
 namespace {
 
@@ -24,6 +23,7 @@ int HourOf(std::string_view hhmm) {
 HourCounts CountContactsPerHour(const QsoLog& log) {
   HourCounts counts{};
   for (int i = 1; i < log.next_qso; ++i) {
+    if (log.Slot(i).Cancelled()) continue;
     const int hour = HourOf(log.Slot(i).time_on.view());
     if (hour >= 0) ++counts[hour];
   }

@@ -9,7 +9,7 @@ namespace zk {
 
 using HourCounts = std::array<int, 24>;
 
-// Logged contacts (cancelled ones included) by the hour of their time_on; a
+// Logged contacts that count (no cancelled one) by the hour of their time_on; a
 // time that is not a four-digit time of day counts nowhere.
 HourCounts CountContactsPerHour(const QsoLog& log);
 

@@ -105,5 +105,17 @@ TEST(RateHistogram, HoursComeFromTheContactTimes) {
   EXPECT_EQ(counts, expected) << "times that are no time of day count nowhere";
 }
 
+TEST(RateHistogram, CancelledContactsCountNowhere) {
+  QsoLog log = LogAt({{"1200", 3}, {"1300", 1}});
+  log.Slot(2).qso_nr = cancelled_mark;
+  log.Slot(4).qso_nr = cancelled_mark;
+  HourCounts expected{};
+  expected[12] = 2;
+  EXPECT_EQ(CountContactsPerHour(log), expected);
+  const Chart chart = ShowAndCapture(log);
+  EXPECT_EQ(chart.Blocks(40), 2);
+  EXPECT_EQ(chart.Blocks(43), 0) << "an hour of cancelled contacts shows no bar";
+}
+
 }  // namespace
 }  // namespace zk

@@ -8,6 +8,7 @@
 
 #include "common/text_utils.h"
 #include "logger/contest/info_area.h"
+#include "logger/contest/mult_updates.h"
 #include "logger/scp/scp_list.h"
 #include "tests/logger/contest/rules_fixture.h"
 
@@ -68,6 +69,19 @@ TEST_F(DupeTest, PortableSuffixMatchesButAPrefixDoesNot) {
   Add("OK/DL1ABC", 4, 1);
   EXPECT_FALSE(Check("DL1ABC", 4, 2));
   EXPECT_TRUE(Check("OK/DL1ABC", 4, 1));
+}
+
+TEST_F(DupeTest, ACancelledContactMakesNothingADuplicate) {
+  ctx.entry_row = 1;
+  CancelContact(ctx, 1);
+  ctx.entry_row = 2;
+  EXPECT_FALSE(Check("DL1ABC", 4, 1));
+  EXPECT_EQ(duplicate_warnings, 0);
+  EXPECT_EQ(Row(23, 6, 11), "      ") << "no earlier contact listed";
+  EXPECT_EQ(Row(11, 15, 26), std::string(12, ' '));
+  // Logged again, it counts once more.
+  log.Slot(1).qso_nr = QsoNumberText(1);
+  EXPECT_TRUE(Check("DL1ABC", 4, 1));
 }
 
 TEST_F(DupeTest, ALongCallIsMarkedWithoutBlocks) {
