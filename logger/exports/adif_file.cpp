@@ -40,6 +40,15 @@ std::string SerialValue(std::string_view stored) {
   return first == std::string_view::npos ? "0" : std::string(stored.substr(first));
 }
 
+// Free text of the header: a '<' there would start a tag, and the header
+// could end before its own tags (a call typed as "<EOH>").
+std::string HeaderText(std::string_view text) {
+  std::string s(text);
+  for (char& c : s)
+    if (c == '<') c = '?';
+  return s;
+}
+
 }  // namespace
 
 std::string AdifDate(std::string_view ddmmyy) {
@@ -72,7 +81,7 @@ std::string AdifMegahertz(std::uint64_t hz) {
 std::string AdifText(const QsoLog& log, const ContactFrequencies& frequencies, const ContestParams& params,
                      const DateTime& today) {
   std::string out = "Export from Zekavonikas ver " + std::string(version_text) + " *** ";
-  out += params.own_call.view();
+  out += HeaderText(params.own_call.view());
   out += " *** ";
   out += DdMmYy(today);
   out += ' ';
@@ -84,7 +93,8 @@ std::string AdifText(const QsoLog& log, const ContactFrequencies& frequencies, c
   for (int q = 1; q < log.next_qso; ++q) {
     const QsoRecord& r = log.Slot(q);
     if (r.Cancelled()) continue;
-    out += AdifField("call", RemoveChar(Piece(r.call.view(), 0, 12), ' '));
+    // The call whole, as in the log; blanks (from a note) are no part of a call.
+    out += AdifField("call", RemoveChar(r.call.view(), ' '));
     out += AdifField("qso_date", AdifDate(r.qso_date.view()), true);
     out += AdifField("time_on", r.time_on.view());
     out += AdifField("band", AdifBand(r.band.view()));

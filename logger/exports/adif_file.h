@@ -12,9 +12,10 @@
 
 namespace zk {
 
-// The header line, then two lines per logged contact that counts: call, date,
-// time, band (and the frequency where rig control gave one); reports, mode
-// and the exchange (serial numbers sent and received, member numbers).
+// The header line (its free text with no '<', which would start a tag), then
+// two lines per logged contact that counts: call (whole), date, time, band
+// (and the frequency where rig control gave one); reports, mode and the
+// exchange (serial numbers sent and received, member numbers).
 std::string AdifText(const QsoLog& log, const ContactFrequencies& frequencies, const ContestParams& params,
                      const DateTime& today);
 

@@ -15,13 +15,14 @@
 namespace zk {
 namespace {
 
+// The form asks for no power: only a QRP category states one.
 constexpr std::array<CabrilloCategory, 6> cabrillo_categories = {{
-    {"SOSB", "SINGLE-OP", "ONE", "HIGH", true},
-    {"SOMB SINGLE-TX", "SINGLE-OP", "ONE", "HIGH", false},
-    {"SOMB MULTI-TX", "SINGLE-OP", "UNLIMITED", "HIGH", false},
+    {"SOSB", "SINGLE-OP", "ONE", "", true},
+    {"SOMB SINGLE-TX", "SINGLE-OP", "ONE", "", false},
+    {"SOMB MULTI-TX", "SINGLE-OP", "UNLIMITED", "", false},
     {"SOMB QRP", "SINGLE-OP", "ONE", "QRP", false},
-    {"MOMB SINGLE-TX", "MULTI-OP", "ONE", "HIGH", false},
-    {"MOMB MULTI-TX", "MULTI-OP", "UNLIMITED", "HIGH", false},
+    {"MOMB SINGLE-TX", "MULTI-OP", "ONE", "", false},
+    {"MOMB MULTI-TX", "MULTI-OP", "UNLIMITED", "", false},
 }};
 
 // Widths of the QSO line's columns after "QSO: ": frequency (right-aligned),
@@ -120,17 +121,17 @@ CabrilloExport CabrilloText(const QsoLog& log, const ContactFrequencies& frequen
   Tag(out, "START-OF-LOG", "3.0");
   Tag(out, "CREATED-BY", std::string(program_id) + " " + program_version);
   Tag(out, "CONTEST", cabrillo_contest_id);
-  Tag(out, "CALLSIGN", QsoFields().Call(params.own_call.view()));
+  const std::string own_call = QsoFields().Call(params.own_call.view());
+  Tag(out, "CALLSIGN", own_call);
   Tag(out, "CATEGORY-OPERATOR", category.operators);
   Tag(out, "CATEGORY-BAND", CategoryBand(log, category.single_band));
   Tag(out, "CATEGORY-TRANSMITTER", category.transmitter);
-  Tag(out, "CATEGORY-POWER", category.power);
+  if (!category.power.empty()) Tag(out, "CATEGORY-POWER", category.power);
   Tag(out, "CATEGORY-MODE", "CW");
   Tag(out, "CLAIMED-SCORE", std::to_string(claimed_score));
-  if (!params.operator_name.empty()) {
-    Tag(out, "OPERATORS", HeaderText(params.operator_name.view()));
-    Tag(out, "NAME", HeaderText(params.operator_name.view()));
-  }
+  // OPERATORS lists call signs: the station's own; the operator's name is NAME.
+  if (!params.own_call.empty()) Tag(out, "OPERATORS", own_call);
+  if (!params.operator_name.empty()) Tag(out, "NAME", HeaderText(params.operator_name.view()));
   if (!params.home_address.empty()) Tag(out, "ADDRESS", HeaderText(params.home_address.view()));
   if (!params.own_member_nr.empty()) Tag(out, "SOAPBOX", "ZKV MEMBER NR " + HeaderText(params.own_member_nr.view()));
 

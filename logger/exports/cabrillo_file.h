@@ -26,7 +26,7 @@ struct CabrilloCategory {
   std::string_view category;  // as the parameter file stores it
   std::string_view operators;
   std::string_view transmitter;
-  std::string_view power;
+  std::string_view power;  // empty: CATEGORY-POWER is left out
   bool single_band;  // CATEGORY-BAND names the band used, else ALL
 };
 // The category a text stands for; an unknown text counts as SOMB SINGLE-TX.

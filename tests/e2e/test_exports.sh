@@ -4,7 +4,8 @@
 # without serial number, one cancelled, one copied from the notebook with a
 # blank in its call), then CABRILLO and ADIF. Each file is read by a reader of
 # its own: the ADIF by the ADIF parser packaged for npm as adif-parser-ts, the
-# Cabrillo file by a checker written here from the format's definition.
+# Cabrillo file by a checker written here from the format's definition. A
+# second contest has an own call with '<', a single band and a long call.
 source "$SOURCE_DIR/tests/e2e/lib.sh"
 export LC_ALL=C.UTF-8
 
@@ -165,6 +166,7 @@ problems=$(LC_ALL=C tr -d '\r' <"$cbr" | LC_ALL=C awk '
   }') || e2e_fail "the Cabrillo file breaks the format: $problems"
 tag_value() { LC_ALL=C tr -d '\r' <"$cbr" | sed -n "s/^$1: //p"; }
 e2e_expect_eq "$(tag_value CALLSIGN)" YU7ZZ "CALLSIGN"
+e2e_expect_eq "$(tag_value OPERATORS)|$(tag_value NAME)" "YU7ZZ|PETAR" "OPERATORS holds the call, NAME the name"
 e2e_expect_eq "$(tag_value CATEGORY-OPERATOR) $(tag_value CATEGORY-BAND) $(tag_value CATEGORY-POWER)" \
   "SINGLE-OP ALL QRP" "the categories of SOMB QRP"
 e2e_expect_eq "$(tag_value CLAIMED-SCORE)" "$score" "CLAIMED-SCORE against the panel"
@@ -207,6 +209,42 @@ adif_dates=$(tail -1 <<<"$adif")
 e2e_expect_eq "$cbr_dates" "$adif_dates" "the contacts' date in both files"
 e2e_pass "the ADIF file read by adif-parser-ts: header, exchange, cancelled contact left out"
 
+command_word QUIT
+e2e_wait_for "Are you sure"
+e2e_keys y
+e2e_expect_eq "$(e2e_wait_exit)" 0 "exit code after QUIT"
+
+# ---- A second contest: a single band of high power, an own call typed with
+# '<' (the form takes it), a call of 13 characters.
+{
+  printf '%s\r\n' "YU<EOH>" "" "JAN NOVAK" "NOVI SAD" "" SOSB 888
+  for i in $(seq 12); do printf 'MSG%s\r\n' "$i"; done
+  printf '0\r\n'
+} >"$E2E_WORK/OTHER.PAR"
+e2e_start "$BUILD_DIR/zkv-logger" OTHER
+e2e_logger_to_entry
+log_contact 10 DL/OK1ABCD/MM 1
+log_contact 11 OK1ABC 2
+command_word CABRILLO
+e2e_wait_for "CONVERSION READY -> OTHER.CBR !"
+command_word ADIF
+e2e_wait_for "CONVERSION READY -> OTHER.ADI !"
+cbr="$E2E_WORK/OTHER.CBR"
+e2e_expect_eq "$(tag_value OPERATORS)|$(tag_value NAME)" "YU<EOH>|JAN NOVAK" "OPERATORS and NAME of OTHER.CBR"
+e2e_expect_eq "$(tag_value CATEGORY-BAND)|$(tag_value CATEGORY-POWER)" "20M|" "no power claimed for SOSB"
+e2e_expect_eq "$(LC_ALL=C tr -d '\r' <"$cbr" | awk '/^QSO: / { print $10 }' | head -1)" "DL/OK1ABCD/MM" \
+  "the long call in OTHER.CBR"
+other=$(cd "$npm_dir" && node -e '
+  const { AdifParser } = require("adif-parser-ts");
+  const adif = AdifParser.parseAdi(require("fs").readFileSync(process.argv[1], "latin1"));
+  console.log([adif.header.adif_ver, adif.header.programid].join(" "));
+  for (const r of adif.records) console.log([r.call, r.band, r.adif_ver || "-"].join(" "));
+' "$E2E_WORK/OTHER.ADI") || e2e_fail "the ADIF parser could not read OTHER.ADI"
+e2e_expect_eq "$other" "3.1.4 zkv-logger
+DL/OK1ABCD/MM 20m -
+OK1ABC 20m -" "OTHER.ADI: the header's tags in the header, the long call whole"
+grep -qF ' *** YU?EOH> *** ' "$E2E_WORK/OTHER.ADI" || e2e_fail "the own call's '<' is not replaced in the ADIF header"
+e2e_pass "a '<' in the own call leaves the ADIF header whole, a 13-character call goes out whole, SOSB claims no power"
 command_word QUIT
 e2e_wait_for "Are you sure"
 e2e_keys y

@@ -101,6 +101,36 @@ TEST(Adif, SmallContestWithFrequenciesAndBothMemberNumbers) {
                 reports + "<stx:1>7 <srx:1>1 <srx_string:1>7 <stx_string:4>0042 <eor>\r\n");
 }
 
+TEST(Adif, TheCallGoesOutWhole) {
+  struct Case {
+    std::string_view logged, exported;
+  };
+  for (const Case& c : {Case{"DL/OK1ABCD/MM", "<call:13>DL/OK1ABCD/MM "}, Case{"YU1ABCDEFGHIJK", "<call:14>YU1ABCDEFGHIJK "},
+                        Case{"OK1ABC/QRP", "<call:10>OK1ABC/QRP "}, Case{"OH2 BH", "<call:5>OH2BH "}}) {
+    QsoLog log = test::EmptyLog();
+    test::Add(log, {.call = c.logged});
+    const std::string text = AdifText(log, no_rig, Station("YU7ZZ"), today);
+    EXPECT_NE(text.find("\r\n" + std::string(c.exported)), std::string::npos) << c.logged;
+  }
+}
+
+TEST(Adif, TheHeaderHoldsNoTagStart) {
+  // A call field typed with '<' (the form takes it) must not end the header
+  // before its own tags, nor put them into record 1.
+  for (std::string_view call : {"<EOH>", "YU7<ZZ", "<eor><call:4>X"}) {
+    QsoLog log = test::LogOf(1);
+    const std::string text = AdifText(log, no_rig, Station(call), today);
+    const std::string header = text.substr(0, text.find("\r\n"));
+    EXPECT_EQ(header.find('<'), header.find("<adif_ver:")) << call;
+    const std::vector<AdifRecord> records = ParseAdif(text);
+    ASSERT_EQ(records.size(), 1u) << call;
+    EXPECT_EQ(records[0].count("adif_ver"), 0u) << call;
+    EXPECT_EQ(records[0].at("call"), "DL1ABC") << call;
+  }
+  EXPECT_TRUE(AdifText(test::EmptyLog(), no_rig, Station("<EOH>"), today).starts_with(
+      "Export from Zekavonikas ver 1.2\xE1 *** ?EOH> *** "));
+}
+
 TEST(Adif, FieldRules) {
   struct Case {
     std::string_view stored, exported;
@@ -155,7 +185,7 @@ TEST(Adif, IndependentReaderFindsEveryContactWithItsFields) {
   const std::vector<AdifRecord> expected = {
       with({{"call", "DL1ABC"}, {"qso_date", "19981221"}, {"time_on", "1234"}, {"band", "20m"}, {"rst_sent", "599"},
             {"rst_rcvd", "599"}, {"stx", "1"}, {"srx", "7"}, {"srx_string", "0123"}}),
-      with({{"call", "YU1ABCDEFGHI"}, {"qso_date", "20000101"}, {"time_on", "2359"}, {"band", "160m"},
+      with({{"call", "YU1ABCDEFGHIJK"}, {"qso_date", "20000101"}, {"time_on", "2359"}, {"band", "160m"},
             {"rst_sent", "59"}, {"rst_rcvd", "599"}, {"stx", "2"}, {"srx", "7"}, {"srx_string", "0123"}}),
       with({{"call", "DL1ABCDEFGHI"}, {"qso_date", "19911231"}, {"time_on", "0000"}, {"band", "10m"},
             {"freq", "28.025"}, {"rst_sent", "599"}, {"rst_rcvd", "339"}, {"stx", "3"}, {"srx_string", "0123"}}),
@@ -163,7 +193,7 @@ TEST(Adif, IndependentReaderFindsEveryContactWithItsFields) {
             {"rst_rcvd", "599"}, {"stx", "4"}, {"srx", "7"}}),
   };
   EXPECT_EQ(records, expected);
-  EXPECT_NE(text.find("<call:12>YU1ABCDEFGHI "), std::string::npos);
+  EXPECT_NE(text.find("<call:14>YU1ABCDEFGHIJK "), std::string::npos);
   EXPECT_NE(text.find("<band:4>160m "), std::string::npos);
   EXPECT_EQ(text.find("9A1A"), std::string::npos) << "a cancelled contact is left out";
 }

@@ -54,10 +54,9 @@ TEST(Cabrillo, SmallContestByteForByte) {
             "CATEGORY-OPERATOR: SINGLE-OP\r\n"
             "CATEGORY-BAND: ALL\r\n"
             "CATEGORY-TRANSMITTER: ONE\r\n"
-            "CATEGORY-POWER: HIGH\r\n"
             "CATEGORY-MODE: CW\r\n"
             "CLAIMED-SCORE: 120\r\n"
-            "OPERATORS: PETAR\r\n"
+            "OPERATORS: YU7ZZ\r\n"
             "NAME: PETAR\r\n"
             "ADDRESS: NOVI SAD\r\n"
             "SOAPBOX: ZKV MEMBER NR 0042\r\n"
@@ -79,13 +78,26 @@ TEST(Cabrillo, StationWithoutMemberNumberOrOperator) {
   EXPECT_EQ(QsoLines(text),
             std::vector<std::string>{
                 "QSO: 14000 CW 1998-12-21 1234 YU7ZZ         599 001    NM     DL1ABC        599 007    NM"});
-  for (std::string_view tag : {"SOAPBOX", "OPERATORS", "NAME", "ADDRESS"}) EXPECT_EQ(TagLine(text, tag), "") << tag;
+  for (std::string_view tag : {"SOAPBOX", "NAME", "ADDRESS"}) EXPECT_EQ(TagLine(text, tag), "") << tag;
+  EXPECT_EQ(TagLine(text, "OPERATORS"), "OPERATORS: YU7ZZ") << "the operators' calls are the station's own";
   EXPECT_EQ(TagLine(text, "CLAIMED-SCORE"), "CLAIMED-SCORE: 0");
 
   const std::string empty = CabrilloText(test::EmptyLog(), no_rig, station, 0).bytes;
   EXPECT_TRUE(QsoLines(empty).empty());
   EXPECT_TRUE(empty.starts_with("START-OF-LOG: 3.0\r\n"));
-  EXPECT_TRUE(empty.ends_with("CATEGORY-MODE: CW\r\nCLAIMED-SCORE: 0\r\nEND-OF-LOG:\r\n"));
+  EXPECT_TRUE(empty.ends_with("CATEGORY-MODE: CW\r\nCLAIMED-SCORE: 0\r\nOPERATORS: YU7ZZ\r\nEND-OF-LOG:\r\n"));
+}
+
+TEST(Cabrillo, OperatorsCarriesCallSignsAndTheNameGoesToName) {
+  ContestParams station;
+  station.own_call = "OK1XYZ";
+  station.operator_name = "JAN NOVAK";
+  const std::string text = CabrilloText(test::EmptyLog(), no_rig, station, 0).bytes;
+  EXPECT_EQ(TagLine(text, "OPERATORS"), "OPERATORS: OK1XYZ");
+  EXPECT_EQ(TagLine(text, "NAME"), "NAME: JAN NOVAK");
+  // Without an own call there is no call to name: no OPERATORS line.
+  station.own_call = "";
+  EXPECT_EQ(TagLine(CabrilloText(test::EmptyLog(), no_rig, station, 0).bytes, "OPERATORS"), "");
 }
 
 TEST(Cabrillo, CategoriesOfTheForm) {
@@ -94,19 +106,19 @@ TEST(Cabrillo, CategoriesOfTheForm) {
   };
   // bands: the band of each contact; a '-' before it marks a cancelled contact.
   for (const Case& c : {
-           Case{"SOSB", "4 4", "SINGLE-OP", "20M", "ONE", "HIGH"},
-           Case{"SOSB", "1", "SINGLE-OP", "160M", "ONE", "HIGH"},
-           Case{"SOSB", "6 4", "SINGLE-OP", "ALL", "ONE", "HIGH"},
-           Case{"SOSB", "3 -2", "SINGLE-OP", "40M", "ONE", "HIGH"},
-           Case{"SOSB", "", "SINGLE-OP", "ALL", "ONE", "HIGH"},
-           Case{"SOMB SINGLE-TX", "4", "SINGLE-OP", "ALL", "ONE", "HIGH"},
-           Case{"SOMB MULTI-TX", "4", "SINGLE-OP", "ALL", "UNLIMITED", "HIGH"},
+           Case{"SOSB", "4 4", "SINGLE-OP", "20M", "ONE", ""},
+           Case{"SOSB", "1", "SINGLE-OP", "160M", "ONE", ""},
+           Case{"SOSB", "6 4", "SINGLE-OP", "ALL", "ONE", ""},
+           Case{"SOSB", "3 -2", "SINGLE-OP", "40M", "ONE", ""},
+           Case{"SOSB", "", "SINGLE-OP", "ALL", "ONE", ""},
+           Case{"SOMB SINGLE-TX", "4", "SINGLE-OP", "ALL", "ONE", ""},
+           Case{"SOMB MULTI-TX", "4", "SINGLE-OP", "ALL", "UNLIMITED", ""},
            Case{"SOMB QRP", "4", "SINGLE-OP", "ALL", "ONE", "QRP"},
-           Case{"MOMB SINGLE-TX", "4", "MULTI-OP", "ALL", "ONE", "HIGH"},
-           Case{"MOMB MULTI-TX", "4 5", "MULTI-OP", "ALL", "UNLIMITED", "HIGH"},
+           Case{"MOMB SINGLE-TX", "4", "MULTI-OP", "ALL", "ONE", ""},
+           Case{"MOMB MULTI-TX", "4 5", "MULTI-OP", "ALL", "UNLIMITED", ""},
            Case{"SOMB QRP  ", "4", "SINGLE-OP", "ALL", "ONE", "QRP"},
-           Case{"", "4", "SINGLE-OP", "ALL", "ONE", "HIGH"},
-           Case{"ANYTHING", "4", "SINGLE-OP", "ALL", "ONE", "HIGH"},
+           Case{"", "4", "SINGLE-OP", "ALL", "ONE", ""},
+           Case{"ANYTHING", "4", "SINGLE-OP", "ALL", "ONE", ""},
        }) {
     QsoLog log = test::EmptyLog();
     for (const std::string& band : Words(std::string(c.bands))) {
@@ -120,7 +132,9 @@ TEST(Cabrillo, CategoriesOfTheForm) {
     EXPECT_EQ(TagLine(text, "CATEGORY-OPERATOR"), "CATEGORY-OPERATOR: " + std::string(c.operators)) << what;
     EXPECT_EQ(TagLine(text, "CATEGORY-BAND"), "CATEGORY-BAND: " + std::string(c.band)) << what;
     EXPECT_EQ(TagLine(text, "CATEGORY-TRANSMITTER"), "CATEGORY-TRANSMITTER: " + std::string(c.transmitter)) << what;
-    EXPECT_EQ(TagLine(text, "CATEGORY-POWER"), "CATEGORY-POWER: " + std::string(c.power)) << what;
+    // The form asks for no power: only a QRP category claims one.
+    EXPECT_EQ(TagLine(text, "CATEGORY-POWER"), c.power.empty() ? "" : "CATEGORY-POWER: " + std::string(c.power))
+        << what;
     EXPECT_EQ(TagLine(text, "CATEGORY-MODE"), "CATEGORY-MODE: CW") << what;
   }
 }
