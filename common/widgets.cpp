@@ -111,6 +111,8 @@ std::string RunEditLine(Console& console, int x, int y, int width, std::string_v
   auto leaves = [&](std::uint8_t key) { return key == key_esc || (ctrl_c_leaves && key == key_ctrl_c); };
 
   std::uint8_t key = keyboard.ReadKeyChar();
+  // Ctrl-C types nothing here, as in every other field of the programs.
+  while (key == key_ctrl_c && !ctrl_c_leaves) key = keyboard.ReadKeyChar();
   if (key == 0) FlushKeyboard(keyboard);
   // The first key typed replaces the offered text; the keys that do not
   // replace it open it for editing instead.

@@ -26,6 +26,7 @@ std::uint8_t PickFromList(Console& console, int x1, int y1, int x2, int y2, int 
 std::uint8_t PickFromListKeep(Console& console, int x1, int y1, int x2, int y2, int start, std::uint8_t mask,
                               std::string_view hotkeys);
 // The edited text (at most 255 characters); empty when Esc was pressed.
+// Ctrl-C types nothing, also as the first key.
 std::string EditLine(Console& console, int x, int y, int width, std::string_view initial);
 // The same editor for a prompt the operator may leave: nullopt on Esc or
 // Ctrl-C (which types nothing), the text (perhaps empty) on Enter.

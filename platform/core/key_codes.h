@@ -13,6 +13,7 @@ constexpr KeyCode key_backspace = 8;
 constexpr KeyCode key_tab = 9;
 constexpr KeyCode key_ctrl_enter = 10;
 constexpr KeyCode key_enter = 13;
+constexpr KeyCode key_ctrl_z = 26;
 constexpr KeyCode key_esc = 27;
 
 constexpr KeyCode Extended(std::uint8_t scan) { return static_cast<KeyCode>(scan << 8); }

@@ -166,6 +166,7 @@ void InstallEndingSignals() {
 bool CrashInProgress() { return crash_in_progress.load(); }
 unsigned StopCount() { return stop_count.load(); }
 unsigned ContinueCount() { return continue_count.load(); }
+void StopAsCtrlZDoes() { kill(0, SIGTSTP); }
 void SetStopHook(void (*give_terminal_back)()) { stop_hook.store(give_terminal_back); }
 
 }  // namespace zk

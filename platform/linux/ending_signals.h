@@ -23,6 +23,11 @@ bool CrashInProgress();
 unsigned StopCount();
 unsigned ContinueCount();
 
+// Ctrl-Z typed while the program holds the terminal, which then delivers it
+// as a key: the program's process group is sent SIGTSTP, as the terminal
+// itself would, and stops as on any stop signal.
+void StopAsCtrlZDoes();
+
 // What a stop signal does to the terminal before the program stops (signal-
 // safe calls only); set by the terminal while it is taken over.
 void SetStopHook(void (*give_terminal_back)());

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/core/fatal.h"
+#include "platform/linux/ending_signals.h"
 #include "platform/linux/terminal_signals.h"
 
 namespace zk {
@@ -90,6 +91,10 @@ void TerminalKeyboard::ResolveTimeout() {
 
 void TerminalKeyboard::QueueDecoded() {
   for (KeyCode key : decoded_) {
+    if (key == key_ctrl_z) {
+      StopAsCtrlZDoes();  // returns after SIGCONT; the screen is drawn again then
+      continue;
+    }
     if (key < 256) {
       stream_.push_back(static_cast<std::uint8_t>(key));
     } else {

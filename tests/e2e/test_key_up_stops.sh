@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SIGTSTP, SIGTTIN and SIGTTOU stop the logger as they stop any job of a
-# shell: while a dash is being keyed with the practice device, the key goes
+# shell, and so does Ctrl-Z typed at the logger (which holds the terminal
+# raw, so the terminal sends no SIGTSTP itself): while a dash is being keyed
+# with the practice device, the key goes
 # up and the terminal is given back (line mode, echo, the shell's screen)
 # before the logger stops. On SIGCONT the screen is drawn again as it was,
 # the interrupted message is not taken up again, and the logger keys and
@@ -26,7 +28,9 @@ wait_state() {  # pid state what
 # The screen without the clock, which goes on.
 screen_without_clock() { e2e_screen | sed '1s/TIME - .*//'; }
 
-for signal in TSTP TTIN TTOU; do
+for signal in TSTP TTIN TTOU Ctrl-Z; do
+  what=SIG$signal
+  [ "$signal" != Ctrl-Z ] || what=$signal
   rm -f "$practice" "$job_pid"
   e2e_start "$BUILD_DIR/tests/as_job" "$job_pid" \
     env ZK_COM1=practice ZK_SIDETONE=none "$BUILD_DIR/zkv-logger" TEST ZYKB
@@ -37,20 +41,20 @@ for signal in TSTP TTIN TTOU; do
   e2e_keys F1
   keying_wait_key_down
 
-  kill -"$signal" "$logger"
-  wait_state "$logger" T "SIG$signal"
-  keying_key_up_by_ending "SIG$signal, the logger stopped"
-  e2e_screen | grep -qF "═" && e2e_fail "SIG$signal: the logger's screen stays while it is stopped"
-  e2e_tty_cooked || e2e_fail "SIG$signal: the terminal is left raw while the logger is stopped"
+  if [ "$signal" == Ctrl-Z ]; then e2e_keys C-z; else kill -"$signal" "$logger"; fi
+  wait_state "$logger" T "$what"
+  keying_key_up_by_ending "$what, the logger stopped"
+  e2e_screen | grep -qF "═" && e2e_fail "$what: the logger's screen stays while it is stopped"
+  e2e_tty_cooked || e2e_fail "$what: the terminal is left raw while the logger is stopped"
   stopped_lines=$(wc -l <"$practice")
   sleep 0.5
 
   kill -CONT "$logger"
-  wait_state "$logger" S "SIGCONT after SIG$signal"
+  wait_state "$logger" S "SIGCONT after $what"
   e2e_wait_for "ZEKAVONIKA"
   sleep 0.3
   e2e_expect_eq "$(screen_without_clock)" "$shown" "the screen after SIGCONT"
-  e2e_tty_cooked && e2e_fail "SIGCONT after SIG$signal: the terminal is not taken back"
+  e2e_tty_cooked && e2e_fail "SIGCONT after $what: the terminal is not taken back"
   sleep 1.5
   e2e_expect_eq "$(wc -l <"$practice")" "$stopped_lines" "practice file lines after SIGCONT (the message must not go on)"
 
@@ -60,8 +64,8 @@ for signal in TSTP TTIN TTOU; do
   e2e_keys M-x
   e2e_wait_for "Are you sure"
   e2e_keys y
-  e2e_expect_eq "$(e2e_wait_exit)" 0 "exit code after SIG$signal and SIGCONT"
-  tail -n1 "$practice" | grep -q ' UP$' || e2e_fail "SIG$signal: the key is not up after the quit"
-  e2e_tty_cooked || e2e_fail "SIG$signal: the terminal is left raw after the quit"
-  e2e_pass "SIG$signal: key up and the terminal given back before the stop, all redrawn and keying again after SIGCONT"
+  e2e_expect_eq "$(e2e_wait_exit)" 0 "exit code after $what and SIGCONT"
+  tail -n1 "$practice" | grep -q ' UP$' || e2e_fail "$what: the key is not up after the quit"
+  e2e_tty_cooked || e2e_fail "$what: the terminal is left raw after the quit"
+  e2e_pass "$what: key up and the terminal given back before the stop, all redrawn and keying again after SIGCONT"
 done
