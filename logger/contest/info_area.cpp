@@ -37,4 +37,36 @@ void WriteClipped(CellScreen& screen, int x, int y, std::string_view text) {
   screen.GotoCell(std::min(x + static_cast<int>(shown.size()), screen.WindowWidth()), y);
 }
 
+namespace {
+
+constexpr std::uint8_t bottom_notice_attr = 0x6F;  // white on brown, as the device messages
+
+std::vector<Cell> BottomLine(const CellScreen& screen) {
+  std::vector<Cell> cells;
+  for (int col = info_left; col <= info_right; ++col) cells.push_back(screen.At(col, info_bottom));
+  return cells;
+}
+
+}  // namespace
+
+void ShowBottomNotice(CellScreen& screen, BottomNotice& notice, std::string_view text) {
+  // A notice over a notice still shown keeps what the first one covers.
+  if (notice.under.empty() || BottomLine(screen) != notice.shown) notice.under = BottomLine(screen);
+  const std::size_t width = info_right - info_left + 1;
+  const std::string_view shown = text.substr(0, std::min(text.size(), width));
+  for (std::size_t i = 0; i < width; ++i) {
+    const auto ch = static_cast<std::uint8_t>(i < shown.size() ? shown[i] : ' ');
+    screen.At(info_left + static_cast<int>(i), info_bottom) = Cell{ch, bottom_notice_attr};
+  }
+  notice.shown = BottomLine(screen);
+}
+
+void TakeBackBottomNotice(CellScreen& screen, BottomNotice& notice) {
+  if (notice.under.empty()) return;
+  if (BottomLine(screen) == notice.shown)
+    for (std::size_t i = 0; i < notice.under.size(); ++i)
+      screen.At(info_left + static_cast<int>(i), info_bottom) = notice.under[i];
+  notice = BottomNotice{};
+}
+
 }  // namespace zk

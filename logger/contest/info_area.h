@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "logger/contest/entry_screen.h"
 #include "platform/core/cell_screen.h"
@@ -29,5 +30,17 @@ void PutOnEntryLine(CellScreen& screen, int entry_row, int column, std::string_v
 // right edge so a long line never runs into its neighbours; the cursor ends
 // behind the text.
 void WriteClipped(CellScreen& screen, int x, int y, std::string_view text);
+
+// A notice that takes the information area's bottom line whole (row 25,
+// columns 1-61), white on brown, as rig control and the lists tell their
+// problems. What it covers is kept, so that it can be taken back.
+struct BottomNotice {
+  std::vector<Cell> under;  // the cells the notice covers; empty while none is shown
+  std::vector<Cell> shown;  // the notice's own cells
+};
+void ShowBottomNotice(CellScreen& screen, BottomNotice& notice, std::string_view text);
+// Puts back what the notice covers, if the line still shows it: a line drawn
+// over since (the operator typed) stays as it is.
+void TakeBackBottomNotice(CellScreen& screen, BottomNotice& notice);
 
 }  // namespace zk

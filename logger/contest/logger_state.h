@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/popups.h"
+#include "logger/contest/info_area.h"
 #include "logger/contest/notebook.h"
 #include "logger/keyer/keyer_state.h"
 #include "logger/log/contact_frequencies.h"
@@ -78,6 +79,7 @@ struct LoggerState {
   // information area; given back at the operator's next key (0: none shown).
   int keyer_notices_row = 0;
   std::vector<std::uint8_t> under_keyer_notices;
+  BottomNotice rig_notice;  // a rig fault told on row 25, taken back when the rig answers again
   std::string setup_name = "DEFAULT.SET";   // shown in the header
   int member_capacity = 5500;               // member database slots sized at start-up
 

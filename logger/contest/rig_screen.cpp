@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "logger/contest/info_area.h"
 #include "logger/contest/logger_state.h"
 #include "logger/rig/rig_reply.h"
 #include "logger/rig/rig_session.h"
@@ -13,10 +14,6 @@ namespace {
 
 constexpr int place_column = 62, place_row = 25, place_width = 19;
 constexpr std::uint8_t place_attr = 0x30;  // the help line's black on cyan
-// The bottom line of the information area, whole, so no part of what stood
-// there is left beside the notice.
-constexpr int notice_column = 1, notice_row = 25, notice_width = 61;
-constexpr std::uint8_t notice_attr = 0x6F;  // white on brown, as the device messages
 
 // Draws at an absolute place and gives the editor its window and cursor back.
 void PutAbsolute(CellScreen& screen, int column, int row, int width, std::string_view text, std::uint8_t attr) {
@@ -27,12 +24,16 @@ void PutAbsolute(CellScreen& screen, int column, int row, int width, std::string
   screen.RestoreWindowState(before);
 }
 
+// The bottom line of the information area, whole, so no part of what stood
+// there is left beside the notice.
 void ShowRigNotice(LoggerState& state, const std::string& text) {
-  PutAbsolute(state.console.screen, notice_column, notice_row, notice_width, "  rig: " + text, notice_attr);
+  ShowBottomNotice(state.console.screen, state.rig_notice, "  rig: " + text);
 }
 
 void TakeReport(LoggerState& state) {
   const RigNews news = TakeRigReport(state.rig);
+  // The rig answers again: the notice of its loss is no longer true.
+  if (news.answered_again) TakeBackBottomNotice(state.console.screen, state.rig_notice);
   for (const std::string& notice : news.notices) ShowRigNotice(state, notice);
   if (news.place) PutAbsolute(state.console.screen, place_column, place_row, place_width, *news.place, place_attr);
 }

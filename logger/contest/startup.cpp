@@ -12,6 +12,7 @@
 #include "logger/contest/contest_form.h"
 #include "logger/contest/country_lookup.h"
 #include "logger/contest/entry_screen.h"
+#include "logger/contest/info_area.h"
 #include "logger/contest/keyer_session.h"
 #include "logger/contest/logger_state.h"
 #include "logger/contest/rules_context.h"
@@ -202,6 +203,10 @@ void StartLogger(LoggerState& state, const CommandLine& command_line, std::uint6
   // An empty call lays out the worked-before panel's band lines.
   CheckDupe(RulesFor(state), "", "", 1);
   if (!state.scp.notice.empty()) ShowNotice(screen, 20, state.scp.notice);
+  if (!state.scp.setting_problem.empty()) {
+    BottomNotice told;
+    ShowBottomNotice(screen, told, "  scp: " + state.scp.setting_problem);
+  }
   SelectLogWindow(screen);
   TimeDatePartWindow(state);
 }

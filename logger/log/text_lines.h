@@ -24,6 +24,23 @@ void ForEachTextLine(std::string_view text, Visit&& visit) {
   }
 }
 
+// Lines of a list made anywhere (Windows, Unix or an old Mac): CR LF, LF or
+// CR alone ends a line, and every other byte, a Ctrl-Z too, belongs to its
+// line; a last line without an ending still counts.
+template <typename Visit>
+void ForEachListLine(std::string_view text, Visit&& visit) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      visit(text.substr(start));
+      return;
+    }
+    visit(text.substr(start, end - start));
+    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  }
+}
+
 inline std::vector<std::string> TextLines(std::string_view text) {
   std::vector<std::string> lines;
   ForEachTextLine(text, [&](std::string_view line) { lines.emplace_back(line); });

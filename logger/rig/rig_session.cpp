@@ -45,6 +45,7 @@ RigNews TakeRigReport(RigState& rig) {
   rig.seen_sequence = report.sequence;
   rig.seen = report;
   if (report.link == RigReport::Link::connected) {
+    news.answered_again = rig.loss_noticed;
     rig.loss_noticed = false;
     if (const int band = BandOfFrequency(report.hz)) rig.last_hz_on_band[static_cast<std::size_t>(band)] = report.hz;
   } else if (report.link == RigReport::Link::lost && !rig.loss_noticed) {

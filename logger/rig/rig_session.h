@@ -27,6 +27,7 @@ void StartRigLink(RigState& rig, RigPoller::ConnectionMaker make, std::function<
 struct RigNews {
   std::vector<std::string> notices;  // each to be told once, in this order
   std::optional<std::string> place;  // the frequency place's new text, when it changed
+  bool answered_again = false;       // the rig answers after a loss that was told
 };
 // Takes in the newest report (or tells once that ZK_RIG could not be read).
 RigNews TakeRigReport(RigState& rig);

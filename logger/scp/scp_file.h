@@ -17,8 +17,9 @@ constexpr std::size_t scp_max_file_bytes = std::size_t{16} << 20;
 
 // The list from the file named by path_setting (the value of ZK_SCP; null or
 // empty when unset), else from MASTER.SCP of the current folder in any letter
-// case. A missing file leaves the list empty and off; a damaged one gives
-// the calls read before the damage and a notice.
+// case. A missing file leaves the list empty and off (a file ZK_SCP names
+// is told missing in setting_problem); a damaged one gives the calls read
+// before the damage and a notice.
 void LoadScp(ScpState& scp, const char* path_setting);
 
 // The list from the bytes of the file; cut tells that the file went on

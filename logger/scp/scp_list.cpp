@@ -8,9 +8,10 @@
 namespace zk {
 namespace {
 
+// A Ctrl-Z too: the list is no DOS text that it would end.
 bool IsControlByte(char c) {
   const auto b = static_cast<unsigned char>(c);
-  return (b < 0x20 && c != '\t' && c != '\r') || b == 0x7F;
+  return (b < 0x20 && c != '\t') || b == 0x7F;
 }
 
 char CallChar(char c) {
@@ -22,7 +23,7 @@ char CallChar(char c) {
 std::string_view Trimmed(std::string_view line) {
   const std::size_t first = line.find_first_not_of(" \t");
   if (first == std::string_view::npos) return {};
-  const std::size_t last = line.find_last_not_of(" \t\r");
+  const std::size_t last = line.find_last_not_of(" \t");
   return line.substr(first, last - first + 1);
 }
 
@@ -43,7 +44,7 @@ ScpList ParseScpList(std::string_view bytes) {
   ScpList list;
   list.text.reserve(bytes.size());
   std::size_t lines = 0;
-  ForEachTextLine(bytes, [&](std::string_view line) {
+  ForEachListLine(bytes, [&](std::string_view line) {
     if (list.damage != ScpDamage::none) return;
     if (++lines > scp_max_lines) {
       list.damage = ScpDamage::too_many_lines;

@@ -26,10 +26,10 @@ struct ScpList {
   std::vector<std::string_view> Calls() const;
 };
 
-// Lines are trimmed and upper-cased; a line with anything but letters, digits
-// and '/' is skipped. Reading stops before the first line holding a control
-// byte, before a line longer than scp_max_line_length and after
-// scp_max_lines lines; a Ctrl-Z ends the text.
+// CR LF, LF or CR ends a line. Lines are trimmed and upper-cased; a line with
+// anything but letters, digits and '/' is skipped. Reading stops before the
+// first line holding a control byte (a Ctrl-Z is one), before a line longer
+// than scp_max_line_length and after scp_max_lines lines.
 ScpList ParseScpList(std::string_view bytes);
 
 }  // namespace zk

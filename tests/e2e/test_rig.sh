@@ -134,6 +134,18 @@ log_contact la2abc 4
 wait_until 2 file_is TEST.FRQ '00014025000\n00007012500\n00000000000\n00021030000\n' >/dev/null
 e2e_pass "reconnected $ms ms after rigctld came back; contacts logged throughout"
 
+# ---- lost while the operator waits: the notice goes when the rig answers again
+e2e_rigctld_stop
+wait_until 3 place_is "    rig lost       " >/dev/null
+wait_until 2 eval 'e2e_row 25 | grep -qF "rig: 127.0.0.1:$E2E_RIG_PORT: closed the connection"' >/dev/null
+e2e_rigctld_start "$E2E_RIG_PORT"
+e2e_rig F 21030000
+wait_until 8 place_is "    21030.0 kHz    " >/dev/null
+wait_until 1 eval '! e2e_row 25 | grep -qF "rig:"' >/dev/null
+e2e_expect_eq "$(e2e_row 25 | cut -c1-4)" " 10 " "the band label under the notice"
+e2e_expect_eq "$(e2e_cell 25 3 | cut -d' ' -f1-2)" "fg=15 bg=4" "colour of the information area again"
+e2e_pass "the notice of the lost rig goes when the rig answers again"
+
 # ---- the exports carry the kept frequencies
 e2e_type ADIF
 e2e_keys Enter

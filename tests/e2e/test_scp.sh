@@ -238,6 +238,34 @@ if [ "${E2E_RECORD:-}" != 1 ]; then
   [ "$(grep -cxF -- "${logged_dl1[0]}" <<<"$want")" -eq 1 ] || e2e_fail "a logged call is listed twice"
   quit_logger
   e2e_pass "logged calls first, the list's calls after them without repeats"
+
+  # ---- small lists: CR alone ends a line; a Ctrl-Z is damage and told; a
+  # list that ZK_SCP names and that is missing is told on the bottom line
+  rm -rf "${E2E_WORK:?}"/*
+  e2e_logger_contest TEST
+  printf 'DL1ABC\rDL1ABD\rOK1XYZ\r' >"$E2E_WORK/MASTER.SCP"
+  start_logger
+  e2e_screen | grep -qF "SCP FILE DAMAGED" && e2e_fail "a list with CR line ends told as damaged"
+  e2e_type "DL1"
+  wait_places "$(printf '%s\n' DL1ABC DL1ABD; for i in $(seq 22); do echo; done)"
+  quit_logger
+  { printf 'DL1ABC\r\nDL1ABD\r\n\x1A'; for i in $(seq 102); do printf 'DL%dZZ\r\n' "$i"; done; } \
+    >"$E2E_WORK/MASTER.SCP"
+  start_logger
+  e2e_row_has 20 " SCP FILE DAMAGED: 2 CALLS READ "
+  e2e_type "DL1"
+  wait_places "$(printf '%s\n' DL1ABC DL1ABD; for i in $(seq 22); do echo; done)"
+  quit_logger
+  e2e_start env ZK_SIDETONE=none ZK_SCP=/nonexistent/calls.scp "$BUILD_DIR/zkv-logger" TEST
+  e2e_logger_to_entry
+  e2e_row_has 25 "  scp: ZK_SCP=/nonexistent/calls.scp: no such file"
+  e2e_expect_eq "$(e2e_cell 25 3 | cut -d' ' -f1-2)" "fg=15 bg=3" "colour of the notice"
+  e2e_log_contact DL1ABC 1
+  e2e_log_contact OK1XYZ 2  # the information area is drawn anew from the second contact on
+  e2e_wait_gone "no such file"
+  e2e_row_has 25 " 10 "
+  quit_logger
+  e2e_pass "CR line ends read, a Ctrl-Z told as damage, a missing ZK_SCP file told once"
 fi
 
 # ---- the same sessions without the file: the screens of before, exactly

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "logger/contest/rules_context.h"
+#include "logger/contest/worked_before.h"
 #include "logger/log/frequency_file.h"
 #include "tests/logger/contest/logger_run_fixture.h"
 
@@ -183,6 +185,37 @@ TEST_F(RigRun, OneNoticePerLossAndTheLinkComesBack) {
   RigLost("closed the connection");
   Run();
   EXPECT_EQ(Bottom().substr(0, 46), "  rig: 127.0.0.1:4532: closed the connection  ");
+}
+
+TEST_F(RigRun, TheLossNoticeGoesWhenTheRigAnswersAgain) {
+  CheckDupe(RulesFor(state), "", "", 1);  // the band labels, as start-up draws them
+  const std::string labels = Bottom();
+  ASSERT_EQ(labels.substr(0, 4), " 10 ");
+  RigLost("closed the connection");
+  Run();
+  EXPECT_EQ(Bottom().substr(0, 46), "  rig: 127.0.0.1:4532: closed the connection  ");
+  EXPECT_EQ(screen.At(3, 25).attr, 0x6F);
+  RigOn(14'025'000);
+  Run();
+  EXPECT_EQ(Bottom(), labels) << "what the notice covered is back";
+  EXPECT_EQ(screen.At(3, 25).attr, 0x1F);
+  EXPECT_EQ(Place(), "    14025.0 kHz    ");
+
+  // Drawn over since (the operator typed), the line stays as it is.
+  RigLost("gives no answer");
+  Run();
+  BlankBottom();
+  RigOn(14'025'000);
+  Run();
+  EXPECT_EQ(Bottom(), std::string(61, ' '));
+  // A refused tuning is no loss: its notice stays while the rig answers.
+  ++refusals;
+  RigOn(14'025'000);
+  Run();
+  EXPECT_EQ(Bottom().substr(0, 30), "  rig: 127.0.0.1:4532: refused");
+  RigOn(14'030'000);
+  Run();
+  EXPECT_EQ(Bottom().substr(0, 30), "  rig: 127.0.0.1:4532: refused");
 }
 
 TEST_F(RigRun, EachContactKeepsItsFrequency) {

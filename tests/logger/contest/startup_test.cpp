@@ -291,6 +291,17 @@ TEST_F(StartupRun, AScpListIsReadAndItsDamageShownOnTheEntryScreen) {
   EXPECT_EQ(t.screen.At(14, 20).attr, 0x5F);
 }
 
+TEST_F(StartupRun, AScpListNamedAndMissingIsToldOnTheEntryScreen) {
+  ::setenv("ZK_SCP", "/nonexistent/MASTER.SCP", 1);
+  t.keys.on_empty = [&] { t.keys.Add(t.popups.Empty() ? key_enter : key_esc); };
+  Start();
+  ::unsetenv("ZK_SCP");
+  EXPECT_FALSE(t.state.scp.Loaded());
+  EXPECT_EQ(t.Text(25, 1, 61), "  scp: ZK_SCP=/nonexistent/MASTER.SCP: no such file          ");
+  EXPECT_EQ(t.screen.At(1, 25).attr, 0x6F);
+  EXPECT_EQ(t.Text(24, 1, 4), " 15 ") << "the other band labels stand";
+}
+
 TEST_F(StartupRun, HeaderVariants) {
   HeaderValues v;
   v.contest_name = "TEST";

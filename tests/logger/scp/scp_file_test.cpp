@@ -54,8 +54,13 @@ TEST_F(ScpFile, MissingOrEmptyListsAreNoErrorAndStayOff) {
   LoadScp(scp, nullptr);
   EXPECT_FALSE(scp.Loaded());
   EXPECT_FALSE(scp.on);
-  LoadScp(scp, (folder.Path() / "none" / "MASTER.SCP").c_str());
-  EXPECT_FALSE(scp.Loaded());
+  EXPECT_EQ(scp.setting_problem, "") << "no list in the folder is nothing to tell";
+  for (const std::string path : {(folder.Path() / "none" / "MASTER.SCP").string(), (folder.Path() / "MISSING").string()}) {
+    ScpState named;
+    LoadScp(named, path.c_str());
+    EXPECT_FALSE(named.Loaded());
+    EXPECT_EQ(named.setting_problem, "ZK_SCP=" + path + ": no such file") << "a list named and missing is told";
+  }
   WriteBytes("MASTER.SCP", "# only a comment\n\n");
   LoadScp(scp, nullptr);
   EXPECT_FALSE(scp.on);

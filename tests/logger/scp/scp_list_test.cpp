@@ -25,8 +25,9 @@ TEST(ScpList, LinesBecomeCalls) {
       {"DL-1ABC\nDL1 ABC\nDL1ABC.\n\xC4" "DL1\nK1AB\n", {"K1AB"}},
       // Longer than the call field holds.
       {"OK1ABCDEFGHIJKL\nOK1ABCDEFGHIJK\n", {"OK1ABCDEFGHIJK"}},
-      // Ctrl-Z ends a DOS text.
-      {"K1AB\r\n\x1A" "DL1ABC\r\n", {"K1AB"}},
+      // CR alone ends a line too, in a file of its own or beside the others.
+      {"DL1ABC\rOK1XYZ\r", {"DL1ABC", "OK1XYZ"}},
+      {"DL1ABC\rOK1XYZ\nK1AB\r\n\r\nOH2BH", {"DL1ABC", "OK1XYZ", "K1AB", "OH2BH"}},
       {"", {}},
   };
   for (const Case& c : cases) {
@@ -45,6 +46,9 @@ TEST(ScpList, DamageEndsTheListWhereItBegins) {
   const Case cases[] = {
       {std::string("K1AB\nDL1A\0BC\nOK1XYZ\n", 20), {"K1AB"}, ScpDamage::binary},
       {"K1AB\n\x7F\x45LF\nOK1XYZ\n", {"K1AB"}, ScpDamage::binary},
+      // A Ctrl-Z is damage as any control byte is: the list is no DOS text.
+      {"K1AB\r\n\x1A" "DL1ABC\r\n", {"K1AB"}, ScpDamage::binary},
+      {"K1AB\r\nDL1ABC\r\n\x1A", {"K1AB", "DL1ABC"}, ScpDamage::binary},
       {"K1AB\n#" + std::string(254, 'x') + "\r\nOK1XYZ\n", {"K1AB", "OK1XYZ"}, ScpDamage::none},
       {"K1AB\n#" + std::string(255, 'x') + "\nOK1XYZ\n", {"K1AB"}, ScpDamage::long_line},
   };
@@ -57,7 +61,8 @@ TEST(ScpList, DamageEndsTheListWhereItBegins) {
 
 TEST(ScpList, AtMostFiveHundredThousandLines) {
   std::string bytes;
-  for (std::size_t i = 0; i < scp_max_lines - 1; ++i) bytes += "#\n";
+  // CR LF ends one line, not two.
+  for (std::size_t i = 0; i < scp_max_lines - 1; ++i) bytes += "#\r\n";
   bytes += "K1AB\n";
   ScpList list = ParseScpList(bytes);
   EXPECT_EQ(list.Calls(), Calls{"K1AB"});
