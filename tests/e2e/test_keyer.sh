@@ -18,22 +18,7 @@ practice="$E2E_WORK/PRACTICE.TXT"
 
 # Reads the practice file's lines from line $1 on back as text, with the
 # thresholds of 54 WPM (dot 3 steps, dash 11, spaces 5, 14 and 19 steps of 5 ms).
-decode_from() {
-  tail -n +"$1" "$practice" | awk '
-    BEGIN {
-      split("A .- B -... C -.-. D -.. E . F ..-. G --. H .... I .. J .--- K -.- L .-.. M -- N -. O --- " \
-            "P .--. Q --.- R .-. S ... T - U ..- V ...- W .-- X -..- Y -.-- Z --.. 1 .---- 2 ..--- " \
-            "3 ...-- 4 ....- 5 ..... 6 -.... 7 --... 8 ---.. 9 ----. 0 ----- / -..-. ? ..--.. = --..--", t, " ")
-      for (i = 1; i < length(t); i += 2) morse[t[i + 1]] = t[i]
-    }
-    function flush() { if (sym != "") { out = out ((sym in morse) ? morse[sym] : "#"); sym = "" } }
-    $2 == "DOWN" {
-      if (up != "") { gap = ($1 - up) * 1000; if (gap > 47) flush(); if (gap > 86) out = out " " }
-      down = $1
-    }
-    $2 == "UP" && down != "" { sym = sym ((($1 - down) * 1000 > 35) ? "-" : "."); up = $1; down = "" }
-    END { flush(); print out }'
-}
+decode_from() { keying_decode "$practice" "$1" 35 47 86; }
 lines() { [ -f "$practice" ] && wc -l < "$practice" || echo 0; }
 # Waits until the practice file has not grown for half a second and ends key-up.
 wait_sent() {
