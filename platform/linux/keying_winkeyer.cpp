@@ -41,6 +41,10 @@ bool IsCharacterByte(std::uint8_t b) { return b < 0x80; }
 constexpr int min_wpm = 5, max_wpm = 99;
 constexpr int first_version = 20, last_version = 39;  // 2.0 to 3.9: WK2 and WK3
 constexpr std::int64_t busy_status_interval_ns = 500'000'000;
+// An idle status this long after the last text went out covers all of it:
+// at 1200 baud the line carries what the logger has out in far less.
+constexpr std::int64_t settle_ns = 500'000'000;
+constexpr std::int64_t stale_echo_ns = 100'000'000;
 
 std::uint8_t SpeedValue(int wpm) { return static_cast<std::uint8_t>(std::clamp(wpm, min_wpm, max_wpm)); }
 
@@ -132,7 +136,7 @@ bool WinkeyerDevice::OpenHostMode(std::string& error) {
       if (version_ == 0 && IsCharacterByte(bytes[i])) {
         version_ = bytes[i];
       } else {
-        Take(bytes[i], nullptr);  // a status byte that came with it; no echo is due yet
+        Take(bytes[i], 0, nullptr);  // a status byte that came with it; no echo is due yet
       }
     }
   }
@@ -150,27 +154,37 @@ std::string WinkeyerDevice::Model() const { return "WK" + std::to_string(version
 
 void WinkeyerDevice::Queue(std::initializer_list<std::uint8_t> bytes) {
   for (std::uint8_t b : bytes) out_.push_back(static_cast<char>(b));
+  sending_ = true;
 }
 
 void WinkeyerDevice::SendText(std::string_view text) {
   for (char c : text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (KeyedAsMorse(c)) out_.push_back(c);
+    if (KeyedAsMorse(c)) Queue({static_cast<std::uint8_t>(c)});
   }
 }
 
 void WinkeyerDevice::SetSpeed(int wpm) { Queue({set_speed, SpeedValue(wpm)}); }
 void WinkeyerDevice::BufferedSpeed(int wpm) { Queue({buffered_speed, SpeedValue(wpm)}); }
 void WinkeyerDevice::CancelBufferedSpeed() { Queue({cancel_buffered_speed}); }
-void WinkeyerDevice::ClearBuffer() { Queue({clear_buffer}); }
+void WinkeyerDevice::ClearBuffer() {
+  Queue({clear_buffer});
+  clear_queued_ = true;
+}
 
-void WinkeyerDevice::Take(std::uint8_t byte, WinkeyerNews* news) {
+void WinkeyerDevice::Take(std::uint8_t byte, std::int64_t now_ns, WinkeyerNews* news) {
   if (IsStatusByte(byte)) {
     status_.xoff = (byte & status_xoff) != 0;
     status_.break_in = (byte & status_break_in) != 0;
     status_.busy = (byte & status_busy) != 0;
-    if (news != nullptr) news->status_came = true;
-  } else if (IsCharacterByte(byte) && news != nullptr && news->echo_count < news->echoed.size()) {
+    if (news == nullptr) return;
+    news->status_came = true;
+    if (!status_.busy && !settled_ && out_.empty() && now_ns - sent_ns_ >= settle_ns) {
+      settled_ = true;
+      news->all_keyed = true;
+    }
+  } else if (IsCharacterByte(byte) && news != nullptr && news->echo_count < news->echoed.size() &&
+             (cleared_ns_ < 0 || now_ns - cleared_ns_ >= stale_echo_ns)) {
     news->echoed[news->echo_count++] = static_cast<char>(byte);
   }
   // The speed knob's position (10xxxxxx) is not followed: the logger's speed rules.
@@ -181,7 +195,7 @@ bool WinkeyerDevice::ReadAnswers(std::int64_t now_ns, WinkeyerNews* news) {
     std::uint8_t bytes[64];
     const ssize_t n = calls_.Read(fd_, bytes, sizeof bytes);
     if (n > 0) {
-      for (ssize_t i = 0; i < n; ++i) Take(bytes[i], news);
+      for (ssize_t i = 0; i < n; ++i) Take(bytes[i], now_ns, news);
       asked_ns_ = -1;
       answered_ns_ = now_ns;
       continue;
@@ -200,6 +214,13 @@ bool WinkeyerDevice::WriteQueued(std::int64_t now_ns) {
     if (n > 0) {
       out_.erase(0, static_cast<std::size_t>(n));
       stuck_ns_ = -1;
+      if (out_.empty() && sending_) {
+        sending_ = false;
+        settled_ = false;
+        sent_ns_ = now_ns;
+        if (clear_queued_) cleared_ns_ = now_ns;
+        clear_queued_ = false;
+      }
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -219,9 +240,9 @@ bool WinkeyerDevice::Service(std::int64_t now_ns, WinkeyerNews& news) {
   if (!problem_.empty() || !ReadAnswers(now_ns, &news)) return false;
   // Whatever goes out is followed by a status request, unless one is still
   // unanswered: the answer shows the keyer took it.
-  const bool busy_and_quiet = (status_.busy || status_.xoff) && now_ns - answered_ns_ >= busy_status_interval_ns;
-  if (asked_ns_ < 0 && (!out_.empty() || busy_and_quiet)) {
-    Queue({request_status});
+  const bool unsure = status_.busy || status_.xoff || !settled_;
+  if (asked_ns_ < 0 && (!out_.empty() || (unsure && now_ns - answered_ns_ >= busy_status_interval_ns))) {
+    out_.push_back(static_cast<char>(request_status));
     asked_ns_ = now_ns;
   }
   if (!WriteQueued(now_ns)) return false;

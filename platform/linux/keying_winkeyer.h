@@ -30,6 +30,9 @@ struct WinkeyerNews {
   std::array<char, 64> echoed{};  // the characters keyed to their end, in order
   std::size_t echo_count = 0;
   bool status_came = false;
+  // The keyer said it is idle with everything sent to it long taken in:
+  // all of it has been keyed, echoed or not. Told once after each sending.
+  bool all_keyed = false;
   std::string_view Echoed() const { return {echoed.data(), echo_count}; }
 };
 
@@ -63,8 +66,10 @@ class WinkeyerDevice {
   void ClearBuffer();           // stops the keying at once and drops the text not yet keyed
 
   // Reads what came back and writes what is queued, without waiting. The
-  // status is asked after every write and every half second while the keyer
-  // is busy. False once the keyer has failed (unplugged, refusing the line,
+  // status is asked after every write, and every half second while the
+  // keyer is busy or has not yet said it is idle since the last text or
+  // command. Echoes that come within a tenth of a second of a clear belong
+  // to the text cleared and are dropped. False once the keyer has failed (unplugged, refusing the line,
   // or silent for winkeyer_answer_ns after being asked); Problem() then says
   // why, and the device does nothing more.
   bool Service(std::int64_t now_ns, WinkeyerNews& news);
@@ -79,7 +84,7 @@ class WinkeyerDevice {
   WinkeyerDevice(SysCalls& calls, const std::string& path, int fd);
   bool OpenHostMode(std::string& error);
   bool ReadAnswers(std::int64_t now_ns, WinkeyerNews* news);
-  void Take(std::uint8_t byte, WinkeyerNews* news);
+  void Take(std::uint8_t byte, std::int64_t now_ns, WinkeyerNews* news);
   bool WriteQueued(std::int64_t now_ns);
   void Queue(std::initializer_list<std::uint8_t> bytes);
 
@@ -89,6 +94,11 @@ class WinkeyerDevice {
   int version_ = 0;
   WinkeyerStatus status_;
   std::string out_;                  // bytes not yet taken by the line
+  bool sending_ = false;             // out_ holds text or a command, not only a status request
+  bool settled_ = true;              // the keyer said it is idle since the last text or command went out
+  std::int64_t sent_ns_ = 0;         // when the last text or command went out
+  std::int64_t cleared_ns_ = -1;     // when the last clear went out
+  bool clear_queued_ = false;
   std::int64_t asked_ns_ = -1;       // the unanswered status request, -1 when none
   std::int64_t answered_ns_ = 0;     // when the keyer last said anything
   std::int64_t stuck_ns_ = -1;       // since when the line takes nothing, -1 when it does

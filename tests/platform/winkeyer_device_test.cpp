@@ -148,6 +148,41 @@ TEST(WinkeyerDevice, ABusyKeyerIsAskedEveryHalfSecond) {
   EXPECT_EQ(keyer.calls.written[port].substr(writes), "\x15");
 }
 
+TEST(WinkeyerDevice, TellsOnceWhenEverythingGivenHasBeenKeyed) {
+  ScriptedKeyer keyer;  // answers idle
+  std::string error;
+  auto device = WinkeyerDevice::Open(keyer.calls, port, error);
+  ASSERT_TRUE(device) << error;
+  const std::int64_t t = MonotonicNowNs();
+  device->SendText("E");
+  const std::int64_t times_ms[] = {0, 1, 600, 601, 1200, 1201};
+  std::string told;
+  for (std::int64_t ms : times_ms) {
+    WinkeyerNews news;
+    ASSERT_TRUE(device->Service(t + ms * 1'000'000, news));
+    if (news.all_keyed) told += std::to_string(ms) + " ";
+  }
+  // An idle status right after the text may have been sent before the
+  // keyer got it; the one half a second later tells.
+  EXPECT_EQ(told, "601 ");
+}
+
+TEST(WinkeyerDevice, EchoesRightAfterAClearAreOfTheTextCleared) {
+  ScriptedKeyer keyer;
+  std::string error;
+  auto device = WinkeyerDevice::Open(keyer.calls, port, error);
+  ASSERT_TRUE(device) << error;
+  const std::int64_t t = MonotonicNowNs();
+  WinkeyerNews news;
+  device->ClearBuffer();
+  ASSERT_TRUE(device->Service(t, news));
+  keyer.calls.to_read[port] += 'C';
+  ASSERT_TRUE(device->Service(t + 50'000'000, news));
+  keyer.calls.to_read[port] += 'Q';
+  ASSERT_TRUE(device->Service(t + 150'000'000, news));
+  EXPECT_EQ(news.Echoed(), "Q");
+}
+
 TEST(WinkeyerDevice, UnpluggedOrRefusingItFailsWithTheReason) {
   const struct Case {
     const char* what;
