@@ -8,9 +8,10 @@
 #include "logger/keyer/morse_table.h"
 
 namespace zk {
-namespace {
 
 std::uint8_t UpperLetter(std::uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 32) : c; }
+
+namespace {
 
 void SpaceStep(Keyer& k, std::uint16_t length) {
   if (k.step_counter < length) {
@@ -72,6 +73,7 @@ KeyerTiming ElementLengths(std::uint8_t speed, std::uint16_t dash_factor, double
 
 void SetElementLengths(Keyer& keyer, std::uint8_t speed) {
   keyer.timing = ElementLengths(speed, keyer.settings.dash_factor, keyer.settings.dot_space_ratio);
+  if (keyer.text.on) TextSpeedChanged(keyer);
 }
 
 void AppendToQueue(Keyer& keyer, std::string_view text) {
@@ -81,9 +83,18 @@ void AppendToQueue(Keyer& keyer, std::string_view text) {
   keyer.cw_queue.length = static_cast<std::uint8_t>(keyer.cw_queue.size() + n);
 }
 
-void ReplaceQueue(Keyer& keyer, std::string_view text) { keyer.cw_queue.Assign(text); }
+void ReplaceQueue(Keyer& keyer, std::string_view text) {
+  if (keyer.text.on && keyer.text.handed > 0) TextClear(keyer);
+  keyer.cw_queue.Assign(text);
+}
 
 void ReplaceSending(Keyer& keyer, std::string_view text) {
+  if (keyer.text.on) {
+    const bool cut = keyer.text.handed > 0;
+    ReplaceQueue(keyer, cut ? " " : "");
+    AppendToQueue(keyer, text);
+    return;
+  }
   if (ElementUnderWay(keyer)) {
     keyer.cw_queue.length = 1;
     AppendToQueue(keyer, text);
@@ -155,6 +166,10 @@ void EngineStep(Keyer& keyer) {
 }  // namespace
 
 void SendStep(Keyer& keyer) {
+  if (keyer.text.on) {
+    TextSendStep(keyer);
+    return;
+  }
   EngineStep(keyer);
   if (ElementUnderWay(keyer)) {
     if (keyer.key_up_steps > 0) keyer.min_gap = 0;  // this element kept the gap asked for before it

@@ -10,6 +10,7 @@
 
 #include "logger/keyer/port_registers.h"
 #include "logger/keyer/speaker.h"
+#include "logger/keyer/text_keying.h"
 #include "platform/core/short_text.h"
 
 namespace zk {
@@ -86,7 +87,11 @@ struct Keyer {
   const KeyingDriver* driver = nullptr;     // unset until a port is selected
   PortRegisters ports;
   Speaker speaker;
+  TextKeying text;  // on while a keyer that times the Morse itself keys the port
 };
+
+// The queue's letters count as upper case; nothing else is folded.
+std::uint8_t UpperLetter(std::uint8_t c);
 
 // D = 200 div v, A = F div v, G = 140 r / v rounded, C = A. A speed of 0 is
 // taken as 1; lengths are held within 16 bits.
@@ -98,12 +103,14 @@ void AppendToQueue(Keyer& keyer, std::string_view text);
 void ReplaceQueue(Keyer& keyer, std::string_view text);
 // Replaces what is being sent by text, which starts on a fresh character: an
 // element under way is keyed to its end and the rest of its character
-// dropped, and text's first element waits for a character space.
+// dropped, and text's first element waits for a character space. A keyer
+// that times the Morse itself has its buffer cleared and a word space first.
 void ReplaceSending(Keyer& keyer, std::string_view text);
 // Takes the head character off and starts the next one at element index 0.
 void RemoveHead(Keyer& keyer);
 
-// One step of the engine; the fast tick runs it.
+// One step of the engine; the fast tick runs it. With a keyer that times the
+// Morse itself the step hands text over instead (text_keying.h).
 void SendStep(Keyer& keyer);
 
 // Counts one step of a key-down element of the given length; true on the

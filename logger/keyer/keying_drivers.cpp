@@ -55,10 +55,20 @@ void LptStopSending(Keyer& k) {
   ResetEngine(k);
 }
 
+// The keyer keys the elements itself; the sending step hands it text instead.
+void NoElementStep(Keyer&) {}
+
+void WinkeyerStopSending(Keyer& k) {
+  TextClear(k);
+  k.speaker.NoSound();
+  ResetEngine(k);
+}
+
 }  // namespace
 
 const KeyingDriver com_driver = {ComDotStep, ComDashStep, ComStopSending};
 const KeyingDriver lpt_driver = {LptDotStep, LptDashStep, LptStopSending};
+const KeyingDriver winkeyer_driver = {NoElementStep, NoElementStep, WinkeyerStopSending};
 
 bool KeyIsDown(const Keyer& keyer) {
   if (keyer.driver == &com_driver) return PortBit(keyer, com_dtr);

@@ -11,6 +11,9 @@ namespace zk {
 
 extern const KeyingDriver com_driver;
 extern const KeyingDriver lpt_driver;
+// A keyer that times the Morse itself on a COM port (a Winkeyer): it keys no
+// register and sounds no sidetone; a stop clears its buffer (text_keying.h).
+extern const KeyingDriver winkeyer_driver;
 
 // Register bits.
 constexpr std::uint8_t com_dtr = 0x01;

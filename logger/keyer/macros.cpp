@@ -50,12 +50,13 @@ struct QueueBuilder {
 
 }  // namespace
 
-void ExpandMacro(Keyer& keyer) {
+void ExpandMacro(Keyer& keyer, std::size_t at) {
   CwQueue& q = keyer.cw_queue;
-  const std::size_t taken = q.size() >= 2 ? 2 : q.size();
-  const char selector = taken == 2 ? static_cast<char>(q[1]) : '\0';
+  const std::size_t taken = q.size() >= at + 2 ? 2 : q.size() - at;
+  const char selector = taken == 2 ? static_cast<char>(q[at + 1]) : '\0';
   const MacroFields& contact = keyer.entry_contact;
   QueueBuilder out;
+  for (std::size_t i = 0; i < at; ++i) out.Add(q[i]);
   switch (selector) {
     case '1':
       out.Add(contact.call.view());
@@ -74,10 +75,10 @@ void ExpandMacro(Keyer& keyer) {
     default:  // any other selector, or '%' at the very end: nothing
       break;
   }
-  for (std::size_t i = taken; i < q.size(); ++i) out.Add(q[i]);
+  for (std::size_t i = at + taken; i < q.size(); ++i) out.Add(q[i]);
   std::copy_n(out.bytes.begin(), out.size, q.chars.begin());
   q.length = static_cast<std::uint8_t>(out.size);
-  keyer.element_index = 0;
+  if (at == 0) keyer.element_index = 0;
 }
 
 }  // namespace zk

@@ -15,10 +15,11 @@ std::string CutNumbers(std::string_view text, bool abbreviation);
 // front up to three characters, then cut numbers (contact 7 is 007 or TT7).
 std::string PreparedSerialFor(std::string_view qso_nr, bool abbreviation);
 
-// Replaces the '%' at the head of the queue and the character after it by the
-// text it stands for, read from the entry line's contact at this moment. The
-// serial number is its four characters with a blank second or third one sent
-// as 'T' (contact 7 goes out as a word space and TT7).
-void ExpandMacro(Keyer& keyer);
+// Replaces the '%' at the head of the queue (or at position `at`) and the
+// character after it by the text it stands for, read from the entry line's
+// contact at this moment. The serial number is its four characters with a
+// blank second or third one sent as 'T' (contact 7 goes out as a word space
+// and TT7).
+void ExpandMacro(Keyer& keyer, std::size_t at = 0);
 
 }  // namespace zk
