@@ -98,8 +98,10 @@ int main(int argc, char** argv) {
   Console console{screen, keyboard, clock};
   PopupStack popups(screen);
   LoggerState state(console, popups);
-  // The program on this machine: real keying devices, sidetone and tick thread.
+  // The program on this machine: real keying devices, sidetone and tick thread;
+  // a Winkeyer that fails wakes the waiting keyboard for its notice.
   UseThisMachine(state.keyer);
+  state.keyer.wake = Wake;
   // Rig control when ZK_RIG names a rigctld; its thread wakes the waiting keyboard.
   ConfigureRig(state.rig, std::getenv("ZK_RIG"));
   // A termination signal ends the logger as a confirmed quit does.

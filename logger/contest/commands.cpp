@@ -20,6 +20,7 @@
 #include "logger/exports/cabrillo_file.h"
 #include "logger/exports/result_file.h"
 #include "logger/keyer/keying_ports.h"
+#include "logger/keyer/winkeyer_port.h"
 #include "logger/rules/dupe_check.h"
 #include "logger/rules/rate_histogram.h"
 #include "logger/rules/report_print.h"
@@ -288,9 +289,10 @@ void PortCommand(KeyerState& keyer, CellScreen& screen, std::string_view text, b
   }
   if (com) ChangeToCom(keyer, digit[0] - '0');
   else ChangeToLpt(keyer, digit[0] - '0');
-  // The port field is eight columns wide ("COM1" and four blanks); the blanks
-  // clear what a longer text such as "DISABLED" or "COM1X" left there.
-  std::string shown(text);
+  // The port field is eight columns wide ("COM1" and four blanks, or "COM1
+  // WK2" for a Winkeyer); the blanks clear what a longer text such as
+  // "DISABLED" or "COM1X" left there.
+  std::string shown = std::string(text) + WinkeyerLabel(keyer);
   if (shown.size() < port_field_width) shown.resize(port_field_width, ' ');
   WriteHeaderValue(screen, 19, 7, shown);
 }

@@ -55,15 +55,19 @@ int ShiftMessageKeyIndex(KeyCode key) {
 }
 
 // A key for the entry line. With rig control the wait also takes in the
-// rig's reports; in the call field a band the rig moved to ends it with key_event.
+// rig's reports; in the call field a band the rig moved to ends it with
+// key_event. With a Winkeyer its failure is told while the wait goes on.
 KeyCode ReadEntryKey(LoggerState& state, bool call_field) {
   Keyboard& keyboard = state.console.keyboard;
-  if (!state.rig.on) return ReadKeyCode(keyboard);
+  if (!state.rig.on && !KeyerNoticesMayCome(state)) return ReadKeyCode(keyboard);
   struct CheckOff {
     Keyboard& keyboard;
     ~CheckOff() { keyboard.wait_check = nullptr; }
   } check_off{keyboard};
-  keyboard.wait_check = [&state, call_field] { return CheckRig(state, call_field); };
+  keyboard.wait_check = [&state, call_field] {
+    ShowDueKeyerNotices(state);
+    return CheckRig(state, call_field);
+  };
   return ReadKeyCode(keyboard);
 }
 

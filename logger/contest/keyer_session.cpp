@@ -9,6 +9,7 @@
 #include "logger/contest/logger_state.h"
 #include "logger/keyer/keyer_runtime.h"
 #include "logger/keyer/keying_ports.h"
+#include "logger/keyer/winkeyer_port.h"
 
 namespace zk {
 
@@ -102,6 +103,14 @@ void ShowKeyerMessages(LoggerState& state) {
     screen.PutText(1, static_cast<int>(i) + 1, (" " + messages[messages.size() - shown + i]).substr(0, width),
                    screen.TextAttr());
   screen.RestoreWindowState(before);
+}
+
+bool KeyerNoticesMayCome(const LoggerState& state) {
+  return state.keyer.winkeyer_open.load() || WinkeyerProblemWaiting(state.keyer);
+}
+
+void ShowDueKeyerNotices(LoggerState& state) {
+  if (WinkeyerProblemWaiting(state.keyer)) ShowKeyerMessages(state);
 }
 
 void HideKeyerNotices(LoggerState& state) {

@@ -32,5 +32,9 @@ void RedrawKeyerHeader(LoggerState& state);
 // back as they were.
 void ShowKeyerMessages(LoggerState& state);
 void HideKeyerNotices(LoggerState& state);
+// While the entry line waits for a key: a Winkeyer may fail meanwhile, and
+// its notice is shown at once.
+bool KeyerNoticesMayCome(const LoggerState& state);
+void ShowDueKeyerNotices(LoggerState& state);
 
 }  // namespace zk

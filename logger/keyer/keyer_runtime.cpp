@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "logger/keyer/keying_ports.h"
+#include "logger/keyer/winkeyer_port.h"
 #include "platform/core/fatal.h"
 #include "platform/linux/ending_signals.h"
 #include "platform/linux/keying_safety.h"
@@ -65,6 +66,7 @@ void RunTick(KeyerState& state, CellScreen& screen, Clock& clock, std::int64_t d
   if (StopCount() + ContinueCount() == stops) {
     state.keyer.ports.Flush(deadline_ns);
     state.keyer.speaker.Flush(deadline_ns);
+    ServiceWinkeyer(state, deadline_ns);
   }
   if (clock_due) PostClock(screen, clock.Now());
 }

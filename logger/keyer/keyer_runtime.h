@@ -16,7 +16,8 @@ void UseThisMachine(KeyerState& state);
 
 // One tick as the tick thread runs it: with CW the fast tick (the sending
 // step or, every 11th tick, the user tick), without it the user tick alone;
-// the lines and the tone follow outside the lock, and a due clock is posted.
+// the lines, the tone and a Winkeyer follow outside the lock, and a due
+// clock is posted.
 // After a stop signal or SIGCONT sending stops first and the devices take
 // their whole lines again.
 void RunTick(KeyerState& state, CellScreen& screen, Clock& clock, std::int64_t deadline_ns);

@@ -2,7 +2,10 @@
 #pragma once
 // The keyer as the logger holds it: the engine and the handlers' state, the
 // tick lock and thread, and the devices behind the ports and the speaker.
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "platform/core/short_text.h"
 #include "platform/linux/keying_device.h"
 #include "platform/linux/keying_syscalls.h"
+#include "platform/linux/keying_winkeyer.h"
 #include "platform/linux/port_discovery.h"
 #include "platform/linux/sidetone_output.h"
 #include "platform/linux/ticker.h"
@@ -53,6 +57,18 @@ struct KeyerState {
   };
   std::vector<OpenDevice> devices;
   std::unique_ptr<ToneOutput> tone;
+  // The Winkeyer behind the port in use (winkeyer_port.h). The tick and the
+  // foreground both service it, one at a time under winkeyer_mutex, which
+  // also keeps its problem; without one a tick does not take the mutex.
+  std::unique_ptr<WinkeyerDevice> winkeyer;
+  std::uint16_t winkeyer_address = 0;
+  std::atomic<bool> winkeyer_open{false};
+  std::mutex winkeyer_mutex;
+  std::string winkeyer_problem;
+  std::atomic<bool> winkeyer_problem_waiting{false};
+  // Wakes the foreground's wait for a key when a notice is due from the tick
+  // (a Winkeyer that failed); the program sets it, tests leave it empty.
+  std::function<void()> wake;
   // Device problems not yet shown to the operator.
   std::vector<std::string> messages;
   int exit_hook = 0;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "logger/keyer/keying_drivers.h"
+#include "logger/keyer/winkeyer_port.h"
 #include "platform/linux/keying_select.h"
 
 namespace zk {
@@ -26,6 +27,10 @@ void OpenDeviceFor(KeyerState& state, std::uint16_t address) {
       setting = ports.lpt_device[Slot(i)];
       line = KeyLine::select_in;
     }
+  }
+  if (line == KeyLine::dtr && IsWinkeyerSetting(setting)) {
+    OpenWinkeyerPort(state, address, setting);
+    return;
   }
   std::string error;
   auto device =
@@ -102,7 +107,7 @@ std::string SelectPortFromRegister(KeyerState& state) {
   }
   if (k.driver != nullptr) OpenDeviceFor(state, k.cw_port_address);
   FlushKeying(state);
-  return name;
+  return name + WinkeyerLabel(state);
 }
 
 void SelectCom(KeyerState& state, int k) {
@@ -133,7 +138,11 @@ void SelectLpt(KeyerState& state, int k) {
 
 void ChangeToCom(KeyerState& state, int k) {
   const auto address = static_cast<std::uint16_t>(state.port_tables.com_base[Slot(k)] + com_register_offset);
-  if (state.keyer.driver == &com_driver && state.keyer.cw_port_address == address) return;
+  const KeyingDriver* driver = state.keyer.driver;
+  // A Winkeyer port whose Winkeyer is not keying (it failed) is opened again.
+  const bool in_use = driver == &winkeyer_driver || (driver == &com_driver && !WinkeyerWanted(state, address));
+  if (in_use && state.keyer.cw_port_address == address) return;
+  CloseWinkeyerPort(state);
   ReleaseForCom(state);
   SelectCom(state, k);
 }
@@ -141,6 +150,7 @@ void ChangeToCom(KeyerState& state, int k) {
 void ChangeToLpt(KeyerState& state, int k) {
   const auto address = static_cast<std::uint16_t>(state.port_tables.lpt_base[Slot(k)] + lpt_register_offset);
   if (state.keyer.driver == &lpt_driver && state.keyer.cw_port_address == address) return;
+  CloseWinkeyerPort(state);
   ReleaseForLpt(state);
   SelectLpt(state, k);
 }
@@ -179,6 +189,7 @@ void ReleaseAtQuit(KeyerState& state) {
     TickGuard guard(state.tick_lock);
     StopSending(state.keyer);
   }
+  CloseWinkeyerPort(state);
   ReleaseForCom(state);
   ReleaseForLpt(state);
 }
@@ -209,10 +220,12 @@ void FlushKeying(KeyerState& state) {
   const std::int64_t now = MonotonicNowNs();
   state.keyer.ports.Flush(now);
   state.keyer.speaker.Flush(now);
+  ServiceWinkeyer(state, now);
 }
 
 std::vector<std::string> TakeKeyerMessages(KeyerState& state) {
   if (std::string p = state.keyer.ports.TakeProblem(); !p.empty()) state.messages.push_back("Keying off: " + p);
+  if (std::string p = TakeWinkeyerProblem(state); !p.empty()) state.messages.push_back(p);
   if (std::string p = state.keyer.speaker.TakeProblem(); !p.empty()) state.messages.push_back(p + "; no sidetone");
   std::vector<std::string> taken;
   taken.swap(state.messages);

@@ -28,16 +28,17 @@ bool IsComRegister(const PortTables& ports, std::uint16_t address);
 bool IsLptRegister(const PortTables& ports, std::uint16_t address);
 
 // Start-up: the driver and name of the port cw_port_address belongs to; an
-// LPT port gets bits 0 and 3 set. "COM1".."LPT2", or empty with no driver
-// when it matches no port.
+// LPT port gets bits 0 and 3 set. "COM1".."LPT2" (with " WK2" or " WK3" when
+// a Winkeyer keys it), or empty with no driver when it matches no port.
 std::string SelectPortFromRegister(KeyerState& state);
 // The port commands, k from 1 to 4 (checked by the caller).
 void SelectCom(KeyerState& state, int k);
 void SelectLpt(KeyerState& state, int k);
 
 // A port command for a port the machine has (k from 1 to its count): the
-// current port is released and port k selected. When port k is the one in
-// use, nothing is released or set, so an element under way goes on whole.
+// current port is released (a Winkeyer's host mode closed) and port k
+// selected. When port k is the one in use, nothing is released or set, so an
+// element under way goes on whole; a Winkeyer that failed is opened again.
 void ChangeToCom(KeyerState& state, int k);
 void ChangeToLpt(KeyerState& state, int k);
 
@@ -48,14 +49,16 @@ void ReleasePort(KeyerState& state, std::initializer_list<std::uint8_t> bits);
 // is always left at its key-up level.
 void ReleaseForCom(KeyerState& state);
 void ReleaseForLpt(KeyerState& state);
-// Quit: stop sending, then both releases; the device lines follow at once.
+// Quit: stop sending, a Winkeyer's host mode closed, then both releases; the
+// device lines follow at once.
 void ReleaseAtQuit(KeyerState& state);
 
 // The RTS command: on a COM port, toggles bit 1 and gives "+12 V" or "0 V  ";
 // on anything else does nothing and gives an empty text.
 std::string ToggleRts(KeyerState& state);
 
-// Brings the devices and the speaker to the registers and tone now.
+// Brings the devices and the speaker to the registers and tone now, and a
+// Winkeyer what was queued for it.
 void FlushKeying(KeyerState& state);
 // Device problems not yet shown (a device that could not be opened or failed
 // while keying); each is given once.

@@ -9,6 +9,7 @@
 
 #include "keying_trace.h"
 #include "logger/keyer/keying_drivers.h"
+#include "logger/keyer/winkeyer_port.h"
 #include "platform/fake/recording_devices.h"
 
 namespace zk {
@@ -169,6 +170,49 @@ TEST_F(PortsFixture, DeviceUnpluggedMidContestIsDroppedWithOneMessage) {
   const std::vector<std::string> messages = TakeKeyerMessages(state);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find("/dev/parport0"), std::string::npos);
+}
+
+TEST_F(PortsFixture, AWinkeyerPortOpensHostModeClosesItAndOpensAgainAfterAFailure) {
+  const std::string wk = "/dev/ttyACM0";
+  state.port_tables.com_device[1] = "winkeyer:" + wk;
+  state.cw_enabled = true;
+  // Host open answers version 2.3, every status request idle.
+  calls.on_write = [](RecordingSysCalls& c, const std::string& path, const std::string& data) {
+    if (data.find(std::string("\x00\x02", 2)) != std::string::npos) c.to_read[path] += '\x17';
+    if (data.ends_with('\x15')) c.to_read[path] += '\xC0';
+  };
+  std::string& written = calls.written[wk];
+  k.cw_port_address = com1;
+  EXPECT_EQ(SelectPortFromRegister(state), "COM1 WK2");
+  EXPECT_EQ(k.driver, &winkeyer_driver);
+  AppendToQueue(k, "E");
+  SendStep(k);
+  FlushKeying(state);
+  EXPECT_TRUE(written.ends_with("E\x15")) << written;
+  EXPECT_EQ(k.ports.ReadPort(com1), 0x00);  // no line is keyed
+
+  ChangeToCom(state, 2);  // another port: host mode closed
+  EXPECT_TRUE(written.ends_with(winkeyer_ending_bytes));
+  EXPECT_EQ(WinkeyerLabel(state), "");
+  ChangeToCom(state, 1);
+  EXPECT_EQ(WinkeyerLabel(state), " WK2");
+  const std::size_t opened = written.size();
+  ChangeToCom(state, 1);  // the port in use: nothing happens
+  EXPECT_EQ(written.size(), opened);
+
+  calls.hung_up.insert(wk);  // unplugged
+  FlushKeying(state);
+  EXPECT_EQ(TakeKeyerMessages(state),
+            std::vector<std::string>{"Keying off: " + wk + ": the Winkeyer hung up (unplugged?)"});
+  EXPECT_TRUE(TakeKeyerMessages(state).empty());
+  EXPECT_EQ(k.driver, &com_driver);
+  calls.hung_up.erase(wk);  // plugged back, the port chosen again
+  ChangeToCom(state, 1);
+  EXPECT_EQ(WinkeyerLabel(state), " WK2");
+  EXPECT_EQ(k.driver, &winkeyer_driver);
+  ReleaseAtQuit(state);
+  EXPECT_TRUE(written.ends_with(winkeyer_ending_bytes));
+  EXPECT_EQ(WinkeyerLabel(state), "");
 }
 
 TEST(ApplyPortSettings, NamedDevicesReplaceAndExtendTheDiscoveredPorts) {
