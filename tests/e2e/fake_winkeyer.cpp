@@ -18,7 +18,8 @@
 // KEYED_FILE gets what it would key, one line per key change with its time
 // in seconds since the start, "12.345678 DOWN" or "12.345678 UP", computed
 // from the speed (not measured), and comment lines starting with '#' for
-// host open and close, speeds, clears, break-ins, lost bytes and silences.
+// host open and close, speeds, clears, the buffer getting nearly full,
+// break-ins, lost bytes and silences.
 //
 // Signals: SIGUSR1 the paddle touched (sending stops and the buffer is
 // cleared, break-in for 300 ms; the paddle's own keying is not written);
@@ -144,6 +145,7 @@ class FakeKeyer {
   void SendStatusIfChanged() {
     const std::uint8_t status = StatusByte();
     if (open_ && status != last_status_) Send(status);
+    if ((status & ~last_status_ & 0x01) != 0) Note("nearly full");
     last_status_ = status;
   }
   void Silence(std::int64_t now);

@@ -19,6 +19,17 @@
 #                                 elements that are no character)
 #   keying_downs FILE FROM        the length of each key-down from line FROM on,
 #                                 in whole ms, one line
+#
+# The fake Winkeyer (tests/e2e/fake_winkeyer.cpp) on a pseudo-terminal:
+#   keying_winkeyer_start [OPTION...]  starts it with its link $E2E_WORK/WK and
+#                                 what it keys in $keyed ($E2E_WORK/KEYED.TXT);
+#                                 its pid in $winkeyer_pid; stopped at the end
+#   keying_winkeyer_unplug        ends it: the link goes, the terminal hangs up
+#   keying_keyed_lines            the lines of $keyed so far
+#   keying_keyed_sent             waits until $keyed has not grown for half a
+#                                 second and its last key change is UP
+#   keying_keyed_from FROM        $keyed from line FROM on as text, at 40 WPM
+#   keying_keyed_for KEY...       sends the keys and gives what was keyed for them
 
 keying_dash_contest() {  # folder
   cp "$SOURCE_DIR/tests/data/logger/ZKVCTY.DAT" "$1/"
@@ -69,4 +80,52 @@ keying_downs() {  # file from
     $2 == "DOWN" { down = $1 }
     $2 == "UP" && down != "" { printf "%s%d", sep, ($1 - down) * 1000 + 0.5; sep = " "; down = "" }
     END { print "" }'
+}
+
+keyed="$E2E_WORK/KEYED.TXT"
+winkeyer_pid=""
+keying_winkeyer_unplug() {
+  [ -n "$winkeyer_pid" ] || return 0
+  kill "$winkeyer_pid" 2>/dev/null || true
+  wait "$winkeyer_pid" 2>/dev/null || true
+  winkeyer_pid=""
+}
+trap 'keying_winkeyer_unplug; e2e_cleanup' EXIT
+
+keying_winkeyer_start() {  # [option...]
+  keying_winkeyer_unplug
+  rm -f "$E2E_WORK/WK"
+  "$BUILD_DIR/tests/fake_winkeyer" "$@" "$E2E_WORK/WK" "$keyed" &
+  winkeyer_pid=$!
+  local i
+  for ((i = 0; i < 200; i++)); do
+    [ -L "$E2E_WORK/WK" ] && return 0
+    sleep 0.02
+  done
+  e2e_fail "the fake Winkeyer made no link"
+}
+
+keying_keyed_lines() { [ -f "$keyed" ] && wc -l <"$keyed" || echo 0; }
+
+keying_keyed_sent() {
+  local last=-1 now i
+  for ((i = 0; i < 100; i++)); do
+    now=$(keying_keyed_lines)
+    if [ "$now" == "$last" ] && grep -E ' (DOWN|UP)$' "$keyed" | tail -n1 | grep -q ' UP$'; then return 0; fi
+    last=$now
+    sleep 0.5
+  done
+  e2e_fail "the fake Winkeyer kept keying"
+}
+
+# At 40 WPM a dot is 30 ms: dashes from 60 ms, character spaces from 60 ms,
+# word spaces from 150 ms (at 50 WPM the same thresholds hold).
+keying_keyed_from() { keying_decode "$keyed" "$1" 60 60 150; }
+
+keying_keyed_for() {  # key...
+  local start=$(($(keying_keyed_lines) + 1))
+  e2e_keys "$@"
+  sleep 0.3
+  keying_keyed_sent
+  keying_keyed_from "$start"
 }
