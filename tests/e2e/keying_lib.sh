@@ -19,6 +19,11 @@
 #                                 elements that are no character)
 #   keying_downs FILE FROM        the length of each key-down from line FROM on,
 #                                 in whole ms, one line
+#   keying_longest_pause FILE FROM  the longest key-up between two key-downs
+#                                 from line FROM on, in whole ms
+#   keying_com1_contest MESSAGE...  ZKVCTY.DAT and a contest TEST in $E2E_WORK
+#                                 keying through COM1 (register 3FCh = 1020)
+#                                 with the twelve messages given
 #
 # The fake Winkeyer (tests/e2e/fake_winkeyer.cpp) on a pseudo-terminal:
 #   keying_winkeyer_start [OPTION...]  starts it with its link $E2E_WORK/WK and
@@ -73,6 +78,22 @@ keying_decode() {  # file from dash_ms char_ms word_ms
     }
     $2 == "UP" && down != "" { sym = sym ((($1 - down) * 1000 > dash) ? "-" : "."); up = $1; down = "" }
     END { flush(); print out }'
+}
+
+keying_longest_pause() {  # file from
+  tail -n +"$2" "$1" | awk '
+    $2 == "DOWN" && up != "" && ($1 - up) > gap { gap = $1 - up }
+    $2 == "UP" { up = $1 }
+    END { printf "%d", gap * 1000 }'
+}
+
+keying_com1_contest() {  # message...
+  cp "$SOURCE_DIR/tests/data/logger/ZKVCTY.DAT" "$E2E_WORK/"
+  {
+    printf '%s\r\n' Q9ZZ 42 Kari "Gata 1" Hytta "SOSB" 1020
+    printf '%s\r\n' "$@"
+    printf '0\r\n'
+  } >"$E2E_WORK/TEST.PAR"
 }
 
 keying_downs() {  # file from

@@ -322,6 +322,7 @@ e2e_rigctld_start() {
 #                               by default) in $E2E_WORK, so that no form is shown
 #   e2e_logger_past_help        Esc through the start-up help until the time window shows
 #   e2e_logger_to_entry         from the load message through help and time window to the entry line
+#   e2e_logger_quit             Alt-X, confirmed, and an exit code of 0
 e2e_logger_contest() {
   local name=${1:-TEST} i
   cp "$SOURCE_DIR/tests/data/logger/ZKVCTY.DAT" "$E2E_WORK/"
@@ -352,4 +353,10 @@ e2e_logger_to_entry() {
   e2e_logger_past_help
   e2e_keys Enter Enter Enter
   e2e_wait_gone "GMT-DATE-PART"
+}
+e2e_logger_quit() {
+  e2e_keys M-x
+  e2e_wait_for "Are you sure"
+  e2e_keys y
+  e2e_expect_eq "$(e2e_wait_exit)" 0 "exit code"
 }

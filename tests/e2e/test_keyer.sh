@@ -6,13 +6,7 @@
 source "$SOURCE_DIR/tests/e2e/lib.sh"
 source "$SOURCE_DIR/tests/e2e/keying_lib.sh"
 
-cp "$SOURCE_DIR/tests/data/logger/ZKVCTY.DAT" "$E2E_WORK/"
-# A contest keying through COM1 (register 3FCh = 1020).
-{
-  printf '%s\r\n' Q9ZZ 42 Kari "Gata 1" Hytta "SOSB" 1020
-  printf '%s\r\n' "CQ TEST Q9ZZ Q9ZZ" "" "TU Q9ZZ" "Q9ZZ" "" "QRZ? Q9ZZ" "RST?" "?" "SRI QSO B4 " "%1 %2 %342" "" ""
-  printf '%s\r\n' 0
-} > "$E2E_WORK/TEST.PAR"
+keying_com1_contest "CQ TEST Q9ZZ Q9ZZ" "" "TU Q9ZZ" "Q9ZZ" "" "QRZ? Q9ZZ" "RST?" "?" "SRI QSO B4 " "%1 %2 %342" "" ""
 practice="$E2E_WORK/PRACTICE.TXT"
 
 
@@ -87,10 +81,7 @@ case "$looped" in
   *) e2e_fail "the loop sent '$looped'" ;;
 esac
 # The pause between two calls: interval + 1 user ticks (19 / 18.21 s).
-pause=$(tail -n +"$start" "$practice" | awk '
-  $2 == "DOWN" && up != "" && ($1 - up) > gap { gap = $1 - up }
-  $2 == "UP" { up = $1 }
-  END { printf "%d", gap * 1000 }')
+pause=$(keying_longest_pause "$practice" "$start")
 [ "$pause" -ge 1000 ] && [ "$pause" -le 1200 ] || e2e_fail "pause between loop calls ${pause} ms"
 e2e_pass "CQCQ repeats F1 with its pause (${pause} ms)"
 

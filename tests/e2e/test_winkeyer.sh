@@ -7,15 +7,9 @@
 source "$SOURCE_DIR/tests/e2e/lib.sh"
 source "$SOURCE_DIR/tests/e2e/keying_lib.sh"
 
-cp "$SOURCE_DIR/tests/data/logger/ZKVCTY.DAT" "$E2E_WORK/"
-# A contest keying through COM1 (register 3FCh = 1020); F4 has a speed mark
-# in the middle, F11 is long dashes.
-{
-  printf '%s\r\n' Q9ZZ 42 Kari "Gata 1" Hytta "SOSB" 1020
-  printf '%s\r\n' "CQ TEST Q9ZZ" "" "TU Q9ZZ" "TEST +Q9ZZ- TEST" "" "QRZ?" "RST?" "?" "SRI QSO B4" "%1 %2 %342" \
-    "TTTTTTTTTT" "5NN 5NN 5NN 5NN"
-  printf '%s\r\n' 0
-} >"$E2E_WORK/TEST.PAR"
+# F4 has a speed mark in the middle, F11 is long dashes.
+keying_com1_contest "CQ TEST Q9ZZ" "" "TU Q9ZZ" "TEST +Q9ZZ- TEST" "" "QRZ?" "RST?" "?" "SRI QSO B4" "%1 %2 %342" \
+  "TTTTTTTTTT" "5NN 5NN 5NN 5NN"
 # 40 WPM, acceleration 10.
 printf '%s\r\n' 40 10 TRUE TRUE 500 " 1.0000000000E+00" 600 FALSE 60 >"$E2E_WORK/DEFAULT.SET"
 
@@ -88,10 +82,7 @@ case "$looped" in
   "CQ TEST Q9ZZ CQ TEST Q9ZZ"*) ;;
   *) e2e_fail "the loop sent '$looped'" ;;
 esac
-pause=$(tail -n +"$start" "$keyed" | awk '
-  $2 == "DOWN" && up != "" && ($1 - up) > gap { gap = $1 - up }
-  $2 == "UP" { up = $1 }
-  END { printf "%d", gap * 1000 }')
+pause=$(keying_longest_pause "$keyed" "$start")
 ((pause >= 1000 && pause <= 1200)) || e2e_fail "pause between loop calls ${pause} ms"
 e2e_pass "CQCQ repeats F1 through the Winkeyer with its pause (${pause} ms)"
 
@@ -127,9 +118,6 @@ e2e_expect_eq "$(keying_keyed_from "$after_clear")" "EEE SRI QSO B4" "the duplic
 e2e_pass "a duplicate while F12 is sent clears it and sends the duplicate answer"
 
 e2e_keys Escape
-e2e_keys M-x
-e2e_wait_for "Are you sure"
-e2e_keys y
-e2e_expect_eq "$(e2e_wait_exit)" 0 "exit code"
+e2e_logger_quit
 tail -n1 "$keyed" | grep -q '^# host close$' || e2e_fail "quit left host mode open: $(tail -n3 "$keyed")"
 e2e_pass "quit closes host mode"

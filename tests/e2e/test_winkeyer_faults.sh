@@ -8,24 +8,13 @@
 source "$SOURCE_DIR/tests/e2e/lib.sh"
 source "$SOURCE_DIR/tests/e2e/keying_lib.sh"
 
-cp "$SOURCE_DIR/tests/data/logger/ZKVCTY.DAT" "$E2E_WORK/"
-{
-  printf '%s\r\n' Q9ZZ 42 Kari "Gata 1" Hytta "SOSB" 1020
-  printf '%s\r\n' "CQ TEST Q9ZZ" "" "TU" "" "" "" "" "" "" "" "" "5NN 5NN 5NN 5NN 5NN 5NN"
-  printf '%s\r\n' 0
-} >"$E2E_WORK/TEST.PAR"
+keying_com1_contest "CQ TEST Q9ZZ" "" "TU" "" "" "" "" "" "" "" "" "5NN 5NN 5NN 5NN 5NN 5NN"
 printf '%s\r\n' 40 0 TRUE TRUE 500 " 1.0000000000E+00" 600 FALSE 60 >"$E2E_WORK/DEFAULT.SET"
 port="$E2E_WORK/WK"
 
 start_logger() {  # [argument...]
   e2e_start env ZK_COM1="winkeyer:$port" ZK_COM2=practice ZK_SIDETONE=none "$BUILD_DIR/zkv-logger" TEST "$@"
   e2e_logger_to_entry
-}
-quit_logger() {
-  e2e_keys M-x
-  e2e_wait_for "Are you sure"
-  e2e_keys y
-  e2e_expect_eq "$(e2e_wait_exit)" 0 "exit code"
 }
 wait_key_down() {
   local i
@@ -74,12 +63,15 @@ kill -USR2 "$winkeyer_pid"
 e2e_wait_for "Keying off: " 3
 e2e_expect_eq "$(e2e_row 25 | cut -c1-61)" "$(notice_row "the Winkeyer stopped answering")" "the notice on row 25"
 e2e_expect_eq "$(e2e_screen | grep -c "Keying off: ")" 1 "notices shown"
+# Chosen again while still silent: the opening waits a second and fails.
+port_command COM1 "COM1    "
+e2e_wait_row 25 "$(notice_row "no Winkeyer answers on this port")"
 kill -USR2 "$winkeyer_pid"
 grep -q '^# back$' <(sleep 0.2; cat "$keyed") || e2e_fail "the fake did not come back"
 port_command COM1 "COM1 WK3"
 e2e_expect_eq "$(grep -c '^# host open 31$' "$keyed")" 2 "host opens"
 e2e_expect_eq "$(keying_keyed_for F1)" "CQ TEST Q9ZZ" "F1 after coming back"
-e2e_pass "a silent Winkeyer gives one notice and keying off; choosing the port again works"
+e2e_pass "a silent Winkeyer gives one notice and keying off; choosing the port again works once it answers"
 
 # Unplugged in the middle of F1, plugged back (a new one on the same path).
 e2e_keys F1
@@ -127,6 +119,6 @@ start_logger
 e2e_row_has 7 "PORT CW   :   DISABLED"
 e2e_keys F1
 sleep 0.5
-quit_logger
+e2e_logger_quit
 e2e_expect_eq "$(grep -c '^# host open' "$keyed")" "$opened" "host opens without the hidden parameter"
 e2e_pass "without the hidden parameter the Winkeyer is left alone"
