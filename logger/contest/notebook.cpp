@@ -59,7 +59,7 @@ void DrawNotesFrom(CellScreen& screen, const Notebook& notebook, int first) {
   screen.ClearWindow();
   for (int row = 1; row <= notebook_rows; ++row) {
     const int k = first + row - 1;
-    if (k >= 1 && k <= notebook_capacity) DrawNote(screen, row, notebook.Slot(k));
+    if (k >= 1 && k <= notebook_capacity + 1) DrawNote(screen, row, notebook.Slot(k));
   }
 }
 
@@ -80,6 +80,13 @@ const std::string notebook_title = "CALL" + std::string(7, '\xCD') + "MEMNR" + s
                                    std::string(9, '\xCD');
 
 bool TakesChar(KeyCode key) { return key == ' ' || (key >= '&' && key <= 'z'); }
+
+// The 351st note is refused: the notice, and nothing is stored or overwritten.
+void ShowNotebookFull(CellScreen& screen) {
+  const WindowState inside = screen.SaveWindowState();
+  ShowNotice(screen, 20, "Note-book full (350 notes)");
+  screen.RestoreWindowState(inside);
+}
 
 }  // namespace
 
@@ -129,6 +136,10 @@ int EditNoteField(Console& console, Notebook& notebook, NoteField field) {
         break;
       default: {
         if (!TakesChar(key)) continue;
+        if (!Notebook::Writable(notebook.note_count)) {
+          ShowNotebookFull(screen);
+          continue;
+        }
         const int length = static_cast<int>(text.size());
         const bool room = length < place.max_length || (place.replace_when_full && pos <= length);
         if (!room) continue;
@@ -138,7 +149,10 @@ int EditNoteField(Console& console, Notebook& notebook, NoteField field) {
         break;
       }
     }
-    SetFieldText(note, field, text);
+    if (text != FieldText(note, field)) {
+      SetFieldText(note, field, text);
+      notebook.changed = true;
+    }
     DrawField(screen, row, field, text);
   }
 }
@@ -172,24 +186,27 @@ void NotebookWindow(Console& console, PopupStack& popups, Notebook& notebook, Qs
         if (code == note_exit::tab) field = NoteField::call;
         if (code != note_exit::enter) break;
         field = NoteField::call;
-        if (notebook.note_count >= notebook_capacity) {
-          // The table is full: the last note counts as filled, no further one is made.
-          notebook.next_note = notebook_capacity + 1;
-          const WindowState inside = screen.SaveWindowState();
-          ShowNotice(screen, 20, "Note-book full (350 notes)");
-          screen.RestoreWindowState(inside);
+        // Below a full notebook there is no further note to go to.
+        if (!Notebook::Writable(notebook.note_count)) {
+          ShowNotebookFull(screen);
           break;
         }
         screen.GotoCell(1, notebook.note_row);
         screen.NewLine();
         ++notebook.note_count;
-        notebook.next_note = std::max(notebook.next_note, notebook.note_count);
+        if (notebook.note_count > notebook.next_note) {
+          notebook.next_note = notebook.note_count;
+          notebook.changed = true;
+        }
         notebook.note_row = std::min(notebook.note_row + 1, notebook_rows);
         DrawNote(screen, notebook.note_row, notebook.Slot(notebook.note_count));
+        // The 350th note filled: the line it moves to takes none.
+        if (!Notebook::Writable(notebook.note_count)) ShowNotebookFull(screen);
         break;
     }
   }
-  if (copy && log.next_qso <= log.log_capacity && static_cast<std::size_t>(log.next_qso) < log.slots.size()) {
+  if (copy && Notebook::Writable(notebook.note_count) && log.next_qso <= log.log_capacity &&
+      static_cast<std::size_t>(log.next_qso) < log.slots.size()) {
     const NoteRecord& note = notebook.Slot(notebook.note_count);
     log.Slot(log.next_qso).call = note.call.view();
     log.Slot(log.next_qso).member_nr = note.member_nr.view();

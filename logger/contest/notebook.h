@@ -39,7 +39,7 @@ void NotebookWindow(Console& console, PopupStack& popups, Notebook& notebook, Qs
 void NotebookWindow(LoggerState& state);
 
 // Ctrl-N: writes the contest's notebook file and says so on row 20; the
-// cursor stays where it was.
+// cursor stays where it was. A quit saves a changed notebook too.
 void SaveNotebook(LoggerState& state);
 
 }  // namespace zk

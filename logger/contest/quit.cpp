@@ -7,6 +7,7 @@
 #include "logger/contest/keyer_session.h"
 #include "logger/contest/logger_state.h"
 #include "logger/log/log_file.h"
+#include "logger/log/notebook_file.h"
 #include "logger/rules/member_db.h"
 #include "platform/core/exit_codes.h"
 
@@ -16,6 +17,7 @@ void SaveContest(LoggerState& state) {
   WriteParamFile(state.params, state.files.par_name);
   SaveWholeLog(state.files, state.stored, state.log);
   SaveMemberDb(state.rules.members);
+  if (state.notebook.changed) WriteNotebookFile(state.notebook, state.files.not_name);
 }
 
 void QuitConfirmed(LoggerState& state) {

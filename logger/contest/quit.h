@@ -13,7 +13,7 @@ void QuitProgram(LoggerState& state);
 // termination signal ends the logger. Throws ProgramExit.
 [[noreturn]] void QuitConfirmed(LoggerState& state);
 // The files a quit writes: the parameter file, the whole log (and the member
-// database when it changed).
+// database and the notebook when they changed).
 void SaveContest(LoggerState& state);
 
 }  // namespace zk

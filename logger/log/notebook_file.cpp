@@ -47,8 +47,9 @@ void LoadNotebook(Notebook& notebook, std::string_view file_name) {
   if (const auto bytes = ReadFileStart(file_name, notebook_capacity * note_record_size)) PlaceNotes(notebook, *bytes);
 }
 
-void WriteNotebookFile(const Notebook& notebook, std::string_view file_name) {
+void WriteNotebookFile(Notebook& notebook, std::string_view file_name) {
   ReplaceFile(file_name, NotebookBytes(notebook));
+  notebook.changed = false;
 }
 
 }  // namespace zk

@@ -8,6 +8,7 @@
 
 #include "logger/contest/entry_editors.h"
 #include "logger/contest/entry_screen.h"
+#include "logger/contest/notebook.h"
 #include "logger/contest/quit.h"
 #include "logger/contest/startup.h"
 #include "logger/rules/multipliers.h"
@@ -394,6 +395,34 @@ TEST_F(EntryLoop, ConfirmedQuitSavesExactlyTheLoggedContacts) {
     EXPECT_TRUE(ReadBytes("TEST.PAR").starts_with("LA1ABC\r\n"));
   }
   EXPECT_EQ(t.screen.RowText(10), std::string(80, ' '));  // the screen is cleared
+}
+
+TEST_F(EntryLoop, AQuitSavesAChangedNotebookAndOnlyThen) {
+  state.contest_open = true;
+  auto quit = [&] {
+    try {
+      QuitConfirmed(state);
+    } catch (const ProgramExit& end) {
+      EXPECT_EQ(end.code, 0);
+    }
+  };
+  // Unchanged, no notebook file is made.
+  quit();
+  EXPECT_FALSE(std::filesystem::exists("TEST.NOT"));
+  // A note typed and the notebook left with Esc: the quit saves it, as a
+  // termination signal's quit does (it takes the same way).
+  t.keys.Type("ok1abc\t12\tcq\r");
+  t.keys.Add(key_esc);
+  NotebookWindow(state);
+  EXPECT_TRUE(state.notebook.changed);
+  quit();
+  EXPECT_EQ(ReadBytes("TEST.NOT").substr(0, 7), "\x06OK1ABC");
+  EXPECT_EQ(ReadBytes("TEST.NOT").size(), 40u);
+  EXPECT_FALSE(state.notebook.changed);
+  // Saved, it is not written again: a file changed meanwhile stays as it is.
+  testing::WriteBytes("TEST.NOT", "");
+  quit();
+  EXPECT_EQ(ReadBytes("TEST.NOT"), "");
 }
 
 }  // namespace

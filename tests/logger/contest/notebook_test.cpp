@@ -233,7 +233,7 @@ TEST(NotebookWindow, CtrlEnterCopiesIntoTheNewContact) {
   EXPECT_TRUE(full.Slot(101).call.empty());
 }
 
-TEST(NotebookWindow, TheLastSlotIsFilledButNoFurtherNoteIsMade) {
+TEST(NotebookWindow, AFullNotebookRefusesThe351stNoteWithANotice) {
   Notebook notebook = NotebookOf(349);
   QsoLog log = LogWith(0);
   WindowRun run;
@@ -242,19 +242,63 @@ TEST(NotebookWindow, TheLastSlotIsFilledButNoFurtherNoteIsMade) {
   run.Run(notebook, log);
   EXPECT_EQ(notebook.Slot(350).call, "LAST");
   EXPECT_EQ(notebook.next_note, 351);
-  EXPECT_EQ(notebook.note_count, 350);
-  EXPECT_EQ(NotebookBytes(notebook).size(), 350u * 40);
+  EXPECT_EQ(notebook.note_count, 351) << "on the line below the last note";
   EXPECT_EQ(Cells(run.seen, 14, 20, 28), " NOTE-BOOK FULL (350 NOTES) ");
-  EXPECT_EQ(run.cursor_row, 7) << "back on the call of note 350";
+  EXPECT_EQ(run.cursor_row, 7);
+  EXPECT_EQ(run.Field(5, 2, 14), std::string(14, ' '));
 
+  // Opened again and a further note typed, call, member number, remarks:
+  // every character is refused, and no note is overwritten.
+  const std::string before = NotebookBytes(notebook);
   WindowRun again;
   again.notice_stays = true;
+  again.keys.Type("ok1new\t12\tnew one\r");
   again.keys.Add(key_down);
-  again.keys.Type("\t\tmore\r");
   again.Run(notebook, log);
-  EXPECT_EQ(notebook.note_count, 350) << "the cursor stays on the last slot";
+  EXPECT_EQ(NotebookBytes(notebook), before);
+  EXPECT_EQ(NotebookBytes(notebook).size(), 350u * 40);
+  EXPECT_EQ(notebook.Slot(350).call, "LAST");
+  EXPECT_EQ(notebook.Slot(351).call, "") << "the line below takes nothing";
+  EXPECT_EQ(notebook.note_count, 351);
+  EXPECT_EQ(Cells(again.seen, 14, 20, 28), " NOTE-BOOK FULL (350 NOTES) ");
+  EXPECT_EQ(again.Field(4, 2, 14), "LAST          ");
+  EXPECT_EQ(again.Field(5, 2, 14) + again.Field(5, 17, 4), std::string(18, ' '));
+
+  // Note 350 itself can still be corrected, and Ctrl+Enter on the line below copies nothing.
+  WindowRun edit;
+  edit.notice_stays = true;
+  edit.keys.Add(key_up);
+  edit.keys.Type("\t\tmore\r");
+  edit.Run(notebook, log);
   EXPECT_EQ(notebook.Slot(350).remarks, "MORE");
   EXPECT_EQ(notebook.Slot(349).call, "CALL349");
+  QsoLog entry = LogWith(3);
+  entry.Slot(4).call = "DL1ABC";
+  WindowRun copy;
+  copy.Run(notebook, entry, key_ctrl_enter);
+  EXPECT_EQ(entry.Slot(4).call, "DL1ABC");
+}
+
+TEST(NotebookWindow, EditsMarkTheNotebookChanged) {
+  QsoLog log = LogWith(0);
+  Notebook notebook = NotebookOf(2);
+  EXPECT_FALSE(notebook.changed) << "as read from the file";
+  WindowRun look;
+  look.keys.Add({key_up, key_up, key_down, key_tab, key_left});
+  look.Run(notebook, log);
+  EXPECT_FALSE(notebook.changed) << "moving about changes nothing";
+  WindowRun empty_note;
+  empty_note.keys.Type("\t\t\r");
+  empty_note.Run(notebook, log);
+  EXPECT_TRUE(notebook.changed) << "an empty note filled with Enter";
+  for (const char* keys : {"x", "\x08"}) {
+    Notebook other = NotebookOf(2);
+    WindowRun typed;
+    typed.keys.Add(key_up);
+    typed.keys.Type(keys);
+    typed.Run(other, log);
+    EXPECT_TRUE(other.changed) << int(keys[0]);
+  }
 }
 
 TEST(SaveNotebook, WritesTheFileAndSaysSoWithTheCursorKept) {
