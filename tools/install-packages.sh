@@ -6,7 +6,7 @@
 set -euo pipefail
 packages=(build-essential cmake pkg-config libncurses-dev libgtest-dev googletest
           libasound2-dev tmux hamradio-files clang libclang-rt-14-dev nodejs mandoc man-db
-          libhamlib-utils)
+          libhamlib-utils nats-server libnats-dev)
 # The end-to-end test of the exports reads the ADIF file with a parser from
 # the npm registry. Some nodejs builds bring npm along; Debian's come without.
 command -v npm >/dev/null || packages+=(npm)
