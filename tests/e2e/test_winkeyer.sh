@@ -45,6 +45,7 @@ for speed in 30 20 10; do
   e2e_keys C-NPage
   e2e_wait_for "CW SPEED  :  $speed WPM"
 done
+grep -q '^# speed 10$' "$keyed" || e2e_fail "the speed keys did not reach the Winkeyer"
 e2e_keys F11
 for ((i = 0; i < 200; i++)); do
   grep -E ' (DOWN|UP)$' "$keyed" | tail -n1 | grep -q ' DOWN$' && break
