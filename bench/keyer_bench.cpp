@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
   const double cpu_start = CpuSeconds();
   const auto wall_start = std::chrono::steady_clock::now();
   state.ticker.Start(fast_tick_divisor,
-                     [&](std::int64_t deadline) { RunTick(state, screen, clock, deadline); });
+                     [&](std::int64_t deadline, std::int64_t skipped) { RunTick(state, screen, clock, deadline, skipped); });
 
   // The foreground keeps text queued, as an operator's messages would.
   const auto end = wall_start + std::chrono::seconds(seconds);

@@ -40,7 +40,7 @@ void UseThisMachine(KeyerState& state) {
   state.start_ticker = true;
 }
 
-void RunTick(KeyerState& state, CellScreen& screen, Clock& clock, std::int64_t deadline_ns) {
+void RunTick(KeyerState& state, CellScreen& screen, Clock& clock, std::int64_t deadline_ns, std::int64_t skipped) {
   // A stop signal put the key up behind the engine's back; whatever the
   // message was, it is not taken up again after the program goes on.
   const unsigned stops = StopCount() + ContinueCount();
@@ -55,6 +55,7 @@ void RunTick(KeyerState& state, CellScreen& screen, Clock& clock, std::int64_t d
   bool clock_due = false;
   {
     TickGuard guard(state.tick_lock);
+    CountSkippedTicks(state.ticks, skipped, state.cw_enabled);
     if (state.cw_enabled) {
       clock_due = FastTick(state.keyer, state.ticks).clock_due;
     } else {
@@ -85,7 +86,9 @@ void InstallKeyerTicks(KeyerState& state, bool cw_enabled, CellScreen& screen, C
   }
   if (state.start_ticker) {
     state.ticker.Start(cw_enabled ? fast_tick_divisor : bios_tick_divisor,
-                       [&state, &screen, &clock](std::int64_t deadline) { RunTick(state, screen, clock, deadline); });
+                       [&state, &screen, &clock](std::int64_t deadline, std::int64_t skipped) {
+                         RunTick(state, screen, clock, deadline, skipped);
+                       });
   }
 }
 

@@ -19,8 +19,8 @@ void UseThisMachine(KeyerState& state);
 // the lines, the tone and a Winkeyer follow outside the lock, and a due
 // clock is posted.
 // After a stop signal or SIGCONT sending stops first and the devices take
-// their whole lines again.
-void RunTick(KeyerState& state, CellScreen& screen, Clock& clock, std::int64_t deadline_ns);
+// their whole lines again. skipped counts the ticks a stall took before it.
+void RunTick(KeyerState& state, CellScreen& screen, Clock& clock, std::int64_t deadline_ns, std::int64_t skipped);
 
 // Start-up: the tone output is opened (sidetone and beeps); with cw_enabled
 // the fast tick (200.30 Hz) runs, else the user tick alone at the BIOS rate

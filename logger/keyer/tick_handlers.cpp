@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "logger/keyer/tick_handlers.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 namespace zk {
@@ -45,6 +47,20 @@ bool UserTick(Keyer& keyer, TickState& ticks) {
     return true;
   }
   return false;
+}
+
+void CountSkippedTicks(TickState& ticks, std::int64_t skipped, bool fast) {
+  if (skipped <= 0) return;
+  std::int64_t user_ticks = skipped;
+  if (fast) {
+    const std::int64_t chain = ticks.chain_counter + skipped;
+    user_ticks = chain / 11;
+    ticks.chain_counter = static_cast<std::uint32_t>(chain % 11);
+  }
+  if (!ticks.optime_counting->load()) return;
+  std::atomic_ref<std::int32_t> operating(*ticks.operating_ticks);
+  const std::int64_t total = std::min<std::int64_t>(operating.load() + user_ticks, INT32_MAX);
+  operating.store(static_cast<std::int32_t>(total));
 }
 
 std::string ClockText(const DateTime& t) {

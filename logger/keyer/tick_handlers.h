@@ -45,6 +45,10 @@ struct TickResult {
 TickResult FastTick(Keyer& keyer, TickState& ticks);
 // One user tick; true when the clock is due.
 bool UserTick(Keyer& keyer, TickState& ticks);
+// Ticks a stall of the machine took (fast ones with CW, else user ticks):
+// they are not run, or what follows would be keyed in a burst, but the time
+// they stand for is operating time all the same.
+void CountSkippedTicks(TickState& ticks, std::int64_t skipped, bool fast);
 
 // "HH:MM:SS".
 std::string ClockText(const DateTime& t);

@@ -22,12 +22,6 @@ void TickLock::lock() { pthread_mutex_lock(&mutex_); }
 bool TickLock::try_lock() { return pthread_mutex_trylock(&mutex_) == 0; }
 void TickLock::unlock() { pthread_mutex_unlock(&mutex_); }
 
-std::int64_t TickOffsetNs(std::int64_t n, std::uint32_t divisor) {
-  constexpr std::int64_t timer_hz = 1193182;
-  const std::int64_t counts = n * divisor;
-  return counts / timer_hz * 1000000000 + counts % timer_hz * 1000000000 / timer_hz;
-}
-
 std::int64_t MonotonicNowNs() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -57,16 +51,19 @@ void Ticker::Run(std::uint32_t divisor, bool want_realtime) {
     param.sched_priority = 50;
     realtime_.store(pthread_setschedparam(pthread_self(), SCHED_FIFO, &param) == 0);
   }
-  const std::int64_t period_ns = TickOffsetNs(1, divisor);
-  const std::int64_t start = MonotonicNowNs();
-  for (std::int64_t n = 1; !stop_.load(); ++n) {
-    const std::int64_t deadline = start + TickOffsetNs(n, divisor);
+  TickSchedule schedule(divisor, MonotonicNowNs());
+  while (!stop_.load()) {
+    const std::int64_t deadline = schedule.NextDeadline();
     timespec ts{static_cast<time_t>(deadline / 1000000000), static_cast<long>(deadline % 1000000000)};
     while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
     }
     if (stop_.load()) break;
-    if (MonotonicNowNs() - deadline > period_ns) late_ticks_.fetch_add(1);
-    on_tick_(deadline);
+    if (schedule.StartAfreshIfBehind(MonotonicNowNs())) {
+      late_ticks_.fetch_add(1);
+      continue;
+    }
+    const DueTick tick = schedule.Take();
+    on_tick_(tick.deadline_ns, tick.skipped);
   }
 }
 

@@ -10,6 +10,8 @@
 #include <functional>
 #include <thread>
 
+#include "platform/core/tick_schedule.h"
+
 namespace zk {
 
 // A short mutex with priority inheritance: the tick takes it for each step,
@@ -44,14 +46,13 @@ class TickGuard {
 constexpr std::uint32_t fast_tick_divisor = 5957;
 constexpr std::uint32_t bios_tick_divisor = 65536;
 
-// The time of n ticks in nanoseconds, computed in integers without drift.
-std::int64_t TickOffsetNs(std::int64_t n, std::uint32_t divisor);
 std::int64_t MonotonicNowNs();
 
 class Ticker {
  public:
-  // Called on the tick thread with the deadline the tick belongs to.
-  using TickFunction = std::function<void(std::int64_t deadline_ns)>;
+  // Called on the tick thread with the time the tick stands for and the
+  // ticks a stall before it took (tick_schedule.h).
+  using TickFunction = std::function<void(std::int64_t deadline_ns, std::int64_t skipped)>;
 
   Ticker() = default;
   ~Ticker();
@@ -65,7 +66,8 @@ class Ticker {
   void Stop();
   bool Running() const { return thread_.joinable(); }
   bool Realtime() const { return realtime_.load(); }
-  // Ticks that ran more than one period late (held off or starved).
+  // Ticks that ran more than one period late (held off, starved or stopped);
+  // the schedule started afresh after each.
   std::uint64_t LateTicks() const { return late_ticks_.load(); }
 
  private:

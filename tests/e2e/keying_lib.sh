@@ -4,8 +4,9 @@
 #
 #   keying_dash_contest FOLDER    a contest TEST keying through COM1 (register
 #                                 3FCh = 1020) whose F1 is a message of dashes,
-#                                 sent at 6 WPM: each dash keeps the key down
-#                                 for 600 ms
+#                                 sent at the slowest speed, 10 WPM (the setup's
+#                                 6 is raised to it): each dash keeps the key
+#                                 down for about 330 ms
 #   keying_wait_key_down          wait until the practice file ends in DOWN
 #   keying_key_up_by_ending WHAT  the practice file ends in DOWN, UP, and the
 #                                 UP came before the dash was over: the ending
@@ -60,7 +61,7 @@ keying_key_up_by_ending() {  # what
   last=$(tail -n2 "$practice" | awk 'NR == 1 && $2 == "DOWN" { down = $1 } NR == 2 && $2 == "UP" && down != "" {
     printf "%d", ($1 - down) * 1000 }')
   [ -n "$last" ] || e2e_fail "$1: the practice file does not end in DOWN, UP: $(tail -n2 "$practice" | tr '\n' ' ')"
-  ((last < 500)) || e2e_fail "$1: the key stayed down for the whole dash (${last} ms)"
+  ((last < 250)) || e2e_fail "$1: the key stayed down for the whole dash (${last} ms)"
 }
 
 keying_decode() {  # file from dash_ms char_ms word_ms

@@ -33,14 +33,14 @@ struct TickedState : ::testing::Test {
     state.keyer.speaker.SetOutput(nullptr);
   }
   void Run(std::uint32_t divisor, int ticks) {
-    ManualTicker ticker(divisor, [&](std::int64_t deadline) { RunTick(state, screen, clock, deadline); });
+    ManualTicker ticker(divisor, [&](std::int64_t deadline, std::int64_t skipped) { RunTick(state, screen, clock, deadline, skipped); });
     ticker.Tick(ticks);
   }
-  // Key runs in ticks from the recorded changes.
-  std::vector<test::KeyRun> RecordedRuns() const {
+  // Key runs in ticks from the recorded changes (from the one numbered first on).
+  std::vector<test::KeyRun> RecordedRuns(std::size_t first = 1) const {
     std::vector<test::KeyRun> runs;
     const std::int64_t tick = TickOffsetNs(1, fast_tick_divisor);
-    for (std::size_t i = 1; i + 1 < line.changes.size(); ++i) {
+    for (std::size_t i = first; i + 1 < line.changes.size(); ++i) {
       const std::int64_t ticks = (line.changes[i + 1].at_ns - line.changes[i].at_ns + tick / 2) / tick;
       runs.push_back({(line.changes[i].image & com_dtr) != 0, static_cast<int>(ticks)});
     }
@@ -79,6 +79,44 @@ TEST_F(TickedState, TheDeviceFollowsTheKeyAtTheTicksDeadlines) {
   EXPECT_EQ(tone.changes[1].divisor, 1193181 / 500);
   EXPECT_EQ(tone.changes.back().divisor, 0);
   EXPECT_EQ(tone.changes.size(), line.changes.size());
+}
+
+// The machine stands still for a second while a dash is keyed (heavy
+// swapping, a paused virtual machine): the dash grows by the second, every
+// element after it keeps its length as the same message had it before, and
+// the second counts as operating time.
+TEST_F(TickedState, AStallLengthensOnlyTheElementBeingKeyed) {
+  state.cw_enabled = true;
+  ManualTicker ticker(fast_tick_divisor,
+                      [&](std::int64_t deadline, std::int64_t skipped) { RunTick(state, screen, clock, deadline, skipped); });
+  AppendToQueue(state.keyer, "TEST");
+  ticker.Tick(11 * 100);
+  ASSERT_TRUE(state.keyer.cw_queue.empty());
+  const std::size_t second = line.changes.size() - 1;  // the key-up the second message starts from
+  const std::vector<test::KeyRun> before = RecordedRuns();
+  const std::int32_t operating_before = OperatingTicks(state.ticks);
+
+  AppendToQueue(state.keyer, "TEST");
+  while (!KeyIsDown(state.keyer)) ticker.Tick();
+  ticker.Tick(10);  // into the first dash
+  constexpr std::int64_t stall_ns = 1000000000;
+  ticker.Stall(stall_ns);
+  ticker.Tick(11 * 100);
+  ASSERT_TRUE(state.keyer.cw_queue.empty());
+  std::vector<test::KeyRun> after = RecordedRuns(second);
+  ASSERT_EQ(after.size(), before.size() + 1);  // the silence between the two messages comes first
+  after.erase(after.begin());
+
+  const int stall_ticks = static_cast<int>(stall_ns / TickOffsetNs(1, fast_tick_divisor));
+  EXPECT_TRUE(after[0].down);
+  EXPECT_NEAR(after[0].steps, before[0].steps + stall_ticks, 2);
+  for (std::size_t i = 1; i < before.size(); ++i) {
+    EXPECT_EQ(after[i].down, before[i].down) << i;
+    EXPECT_NEAR(after[i].steps, before[i].steps, 1) << i;  // a 9-step dot lasts 9 or 10 ticks
+  }
+  EXPECT_EQ(test::DecodeRuns(after, state.keyer.timing), "TEST");
+  const std::int32_t operating = OperatingTicks(state.ticks) - operating_before;
+  EXPECT_NEAR(operating, (ticker.Ticks() - 11 * 100 + stall_ticks) / 11, 1);
 }
 
 TEST_F(TickedState, WithoutTheHiddenParameterOnlyTheUserTickRuns) {
