@@ -136,6 +136,10 @@ std::optional<std::string> PromptContestName(LoggerState& state) {
 
 void SetContestName(LoggerState& state, std::string_view name) { state.files = ContestFilesFor(name); }
 
+std::string FrequencyFileRefusal(const ContestFiles& files) {
+  return files.frq_name + " is no regular file: no frequencies are kept. ";
+}
+
 std::string HoldContestFiles(std::string_view contest_name) {
   const ContestFiles f = ContestFilesFor(contest_name);
   return HoldFiles({f.par_name, f.log_name, f.not_name, f.frq_name, std::string(member_file_name)});
@@ -186,6 +190,11 @@ void StartLogger(LoggerState& state, const CommandLine& command_line, std::uint6
     ShowLogEnd(state);
   }
   state.stored.keep_frequencies = state.rig.on;
+  // Something else under the file's name: said once, and no frequency is kept.
+  if (state.rig.on && NamesNoRegularFile(state.files.frq_name)) {
+    state.stored.keep_frequencies = false;
+    ShowErrorBox(state.console, state.popups, FrequencyFileRefusal(state.files));
+  }
   state.frequencies = LoadContactFrequencies(state.files, state.stored, state.log);
   // A log that cannot be written is found now, not at the first contact.
   WriteAt(state.files.log_name, 0, "");

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "logger/log/contest_files.h"
+
 namespace zk {
 
 struct LoggerState;
@@ -42,6 +44,9 @@ int ShowArchiveListing(LoggerState& state, std::string_view pattern);
 // The listing and the name prompt, until a name passes the rule; nullopt
 // when the operator leaves the prompt with Esc or Ctrl-C.
 std::optional<std::string> PromptContestName(LoggerState& state);
+
+// What start-up says of a NAME.FRQ that is no regular file, with rig control.
+std::string FrequencyFileRefusal(const ContestFiles& files);
 
 // Binds the contest's file names.
 void SetContestName(LoggerState& state, std::string_view name);

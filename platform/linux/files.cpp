@@ -255,6 +255,12 @@ std::optional<std::uint64_t> FileSize(std::string_view name) {
   return static_cast<std::uint64_t>(st.st_size);
 }
 
+bool NamesNoRegularFile(std::string_view name) {
+  const auto found = FindFile(name);
+  struct stat st {};
+  return found && ::stat(found->c_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
 std::optional<std::string> ReadFileIfExists(std::string_view name, std::uint64_t max_bytes) {
   auto found = FindFile(name);
   if (!found) return std::nullopt;

@@ -31,6 +31,9 @@ inline constexpr std::uint64_t small_text_file_max_bytes = 64 * 1024;
 
 // Size in bytes of an existing regular file.
 std::optional<std::uint64_t> FileSize(std::string_view name);
+// Whether the name in the current folder leads to something that is no
+// regular file (a folder, a FIFO, a device).
+bool NamesNoRegularFile(std::string_view name);
 
 // Whole-file read of a file of at most max_bytes; nullopt when the file does
 // not exist; a bigger file, or any other failure, is fatal.

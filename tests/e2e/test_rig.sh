@@ -52,7 +52,22 @@ wait_until() {
 place_is() { [ "$(place)" == "$1" ]; }
 band_is() { [ "$(entry_band)" == "$1" ]; }
 rig_is() { [ "$(e2e_rig f 2>/dev/null)" == "$1" ]; }
-file_is() { [ -f "$E2E_WORK/$1" ] && [ "$(od -An -c "$E2E_WORK/$1")" == "$(printf '%b' "$2" | od -An -c)" ]; }
+log_field() {  # n offset: the text of a field of contact n's record in TEST.LOG
+  local at=$((($1 - 1) * 63 + $2)) length
+  length=$(od -An -tu1 -j "$at" -N1 "$E2E_WORK/TEST.LOG" | tr -d ' ')
+  dd if="$E2E_WORK/TEST.LOG" bs=1 skip=$((at + 1)) count="$length" 2>/dev/null
+}
+# TEST.FRQ holds a line for each contact that names it (number, date, time and
+# call as TEST.LOG holds them) with its frequency in Hz: frq_is HZ...
+frq_is() {
+  local f="$E2E_WORK/TEST.FRQ" n=0 hz
+  [ -f "$f" ] && [ "$(stat -c %s "$f")" -eq $((44 * $#)) ] || return 1
+  for hz in "$@"; do
+    n=$((n + 1))
+    [ "$(sed -n "${n}p" "$f")" == "$(printf '%4d %s %s %-14s %011d' "$n" "$(log_field $n 5)" "$(log_field $n 12)" \
+      "$(log_field $n 21)" "$hz")" ] || return 1
+  done
+}
 log_contact() {  # call serial: from the call field, logged with Space, serial, Enter
   local before
   before=$(stat -c %s "$E2E_WORK/TEST.LOG" 2>/dev/null || echo 0)
@@ -115,7 +130,7 @@ log_contact dl1abc 1
 e2e_rig F 7012500
 wait_until 2 band_is "40 " >/dev/null
 log_contact ok1xyz 2
-wait_until 2 file_is TEST.FRQ '00014025000\n00007012500\n' >/dev/null
+wait_until 2 frq_is 14025000 7012500 >/dev/null
 e2e_pass "TEST.FRQ holds both contacts' frequencies"
 
 # ---- the rig goes away mid-contest, a contact is logged, the rig comes back
@@ -124,14 +139,14 @@ wait_until 3 place_is "    rig lost       " >/dev/null
 e2e_row 25 | grep -qF "rig: 127.0.0.1:$E2E_RIG_PORT: closed the connection" ||
   e2e_fail "no notice of the lost rig"
 log_contact k1abc 3
-wait_until 2 file_is TEST.FRQ '00014025000\n00007012500\n00000000000\n' >/dev/null
+wait_until 2 frq_is 14025000 7012500 0 >/dev/null
 [ "$(entry_band)" == "40 " ] || e2e_fail "the band changed while the rig was lost"
 e2e_rigctld_start "$E2E_RIG_PORT"
 e2e_rig F 21030000
 ms=$(wait_until 8 place_is "    21030.0 kHz    ")
 wait_until 1 band_is "15 " >/dev/null
 log_contact la2abc 4
-wait_until 2 file_is TEST.FRQ '00014025000\n00007012500\n00000000000\n00021030000\n' >/dev/null
+wait_until 2 frq_is 14025000 7012500 0 21030000 >/dev/null
 e2e_pass "reconnected $ms ms after rigctld came back; contacts logged throughout"
 
 # ---- lost while the operator waits: the notice goes when the rig answers again
@@ -218,7 +233,7 @@ for mode in hang garbage; do
   wait_until 2 eval '[ "$(call_field)" == "              " ]' >/dev/null
   log_contact dl1abc 1
   e2e_expect_eq "$(stat -c %s "$E2E_WORK/TEST.LOG")" 63 "$mode: the contact logged"
-  file_is TEST.FRQ '00000000000\n' || e2e_fail "$mode: TEST.FRQ"
+  frq_is 0 || e2e_fail "$mode: TEST.FRQ"
   start=$(now_ms)
   quit_logger
   stop_fake

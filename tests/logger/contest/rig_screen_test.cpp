@@ -227,7 +227,10 @@ TEST_F(RigRun, EachContactKeepsItsFrequency) {
   RigLost("gives no answer");
   Run();
   Type("K1AB 3\r");
-  EXPECT_EQ(Get("TEST.FRQ"), "00014025000\n00007012500\n00000000000\n");
+  // Each line names its contact: number, date, time and call.
+  EXPECT_EQ(Get("TEST.FRQ"), "   1 050398 1200 DL1AB          00014025000\n"
+                             "   2 050398 1200 OK1AB          00007012500\n"
+                             "   3 050398 1200 K1AB           00000000000\n");
   EXPECT_EQ(Get("TEST.LOG").size(), 3 * qso_record_size);
   EXPECT_EQ(state.frequencies.At(2), 7'012'500u);
   // Contact 2 edited onto another band loses a frequency that band does not hold.
@@ -235,7 +238,9 @@ TEST_F(RigRun, EachContactKeepsItsFrequency) {
   Type("\r\r\r\r");
   EXPECT_EQ(Contact(2).band, "20 ");
   EXPECT_EQ(state.frequencies.At(2), 0u);
-  EXPECT_EQ(Get("TEST.FRQ"), "00014025000\n00000000000\n00000000000\n");
+  EXPECT_EQ(Get("TEST.FRQ"), "   1 050398 1200 DL1AB          00014025000\n"
+                             "   2 050398 1200 OK1AB          00000000000\n"
+                             "   3 050398 1200 K1AB           00000000000\n");
 }
 
 TEST_F(RigRun, AnUnreadableSettingIsToldOnce) {
