@@ -36,6 +36,8 @@
 #                                 second and its last key change is UP
 #   keying_keyed_from FROM        $keyed from line FROM on as text, at 40 WPM
 #   keying_keyed_for KEY...       sends the keys and gives what was keyed for them
+#   keying_keyed_ends LINE WHAT   waits (5 s at most) until the last line of $keyed
+#                                 is LINE: the fake takes in what it is sent on its own time
 
 keying_dash_contest() {  # folder
   cp "$SOURCE_DIR/tests/data/logger/ZKVCTY.DAT" "$1/"
@@ -150,4 +152,13 @@ keying_keyed_for() {  # key...
   sleep 0.3
   keying_keyed_sent
   keying_keyed_from "$start"
+}
+
+keying_keyed_ends() {  # line what
+  local i
+  for ((i = 0; i < 250; i++)); do
+    [ "$(tail -n1 "$keyed")" == "$1" ] && return 0
+    sleep 0.02
+  done
+  e2e_fail "$2: $(tail -n3 "$keyed" | tr '\n' ' ')"
 }

@@ -45,7 +45,7 @@ for speed in 30 20 10; do
   e2e_keys C-NPage
   e2e_wait_for "CW SPEED  :  $speed WPM"
 done
-grep -q '^# speed 10$' "$keyed" || e2e_fail "the speed keys did not reach the Winkeyer"
+keying_keyed_ends "# speed 10" "the speed keys did not reach the Winkeyer"
 e2e_keys F11
 for ((i = 0; i < 200; i++)); do
   grep -E ' (DOWN|UP)$' "$keyed" | tail -n1 | grep -q ' DOWN$' && break
@@ -53,9 +53,13 @@ for ((i = 0; i < 200; i++)); do
 done
 sleep 0.1
 e2e_keys Escape
-sleep 0.5
-stopped=$(keying_keyed_lines)
+for ((i = 0; i < 250; i++)); do
+  tail -n2 "$keyed" | grep -q '^# clear$' && break
+  sleep 0.02
+done
 tail -n2 "$keyed" | grep -q '^# clear$' || e2e_fail "Escape did not clear the buffer: $(tail -n3 "$keyed")"
+sleep 0.2  # the key-up the clear writes
+stopped=$(keying_keyed_lines)
 down_ms=$(grep -E ' (DOWN|UP)$' "$keyed" | tail -n2 | awk '$2 == "DOWN" { d = $1 } $2 == "UP" { printf "%d", ($1 - d) * 1000 }')
 [ -n "$down_ms" ] && ((down_ms < 300)) || e2e_fail "the dash was keyed to its end (${down_ms} ms)"
 sleep 1
@@ -120,5 +124,5 @@ e2e_pass "a duplicate while F12 is sent clears it and sends the duplicate answer
 
 e2e_keys Escape
 e2e_logger_quit
-tail -n1 "$keyed" | grep -q '^# host close$' || e2e_fail "quit left host mode open: $(tail -n3 "$keyed")"
+keying_keyed_ends "# host close" "quit left host mode open"
 e2e_pass "quit closes host mode"

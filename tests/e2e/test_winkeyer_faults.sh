@@ -67,7 +67,7 @@ e2e_expect_eq "$(e2e_screen | grep -c "Keying off: ")" 1 "notices shown"
 port_command COM1 "COM1    "
 e2e_wait_row 25 "$(notice_row "no Winkeyer answers on this port")"
 kill -USR2 "$winkeyer_pid"
-grep -q '^# back$' <(sleep 0.2; cat "$keyed") || e2e_fail "the fake did not come back"
+keying_keyed_ends "# back" "the fake did not come back"
 port_command COM1 "COM1 WK3"
 e2e_expect_eq "$(grep -c '^# host open 31$' "$keyed")" 2 "host opens"
 e2e_expect_eq "$(keying_keyed_for F1)" "CQ TEST Q9ZZ" "F1 after coming back"
@@ -86,15 +86,15 @@ e2e_pass "an unplugged Winkeyer gives its notice; plugged back and chosen again 
 
 # Another port closes host mode; choosing COM1 again opens it.
 port_command COM2 "COM2    "
-tail -n1 "$keyed" | grep -q '^# host close$' || e2e_fail "COM2 left host mode open: $(tail -n2 "$keyed")"
+keying_keyed_ends "# host close" "COM2 left host mode open"
 port_command COM1 "COM1 WK2"
-tail -n1 "$keyed" | grep -q '^# speed 40$' || e2e_fail "COM1 did not open host mode again: $(tail -n3 "$keyed")"
+keying_keyed_ends "# speed 40" "COM1 did not open host mode again"
 e2e_pass "changing the port closes host mode, changing back opens it"
 
 # SIGTERM ends the logger as a confirmed quit: host mode closed.
 kill -TERM "$(e2e_program_pid)"
 e2e_expect_eq "$(e2e_wait_exit)" 0 "exit code after SIGTERM"
-tail -n1 "$keyed" | grep -q '^# host close$' || e2e_fail "SIGTERM left host mode open"
+keying_keyed_ends "# host close" "SIGTERM left host mode open"
 e2e_pass "SIGTERM closes host mode"
 
 # A crash in the middle of a message: the buffer cleared, host mode closed.
@@ -104,7 +104,7 @@ wait_key_down
 kill -SEGV "$(e2e_program_pid)"
 code=$(e2e_wait_exit)
 [ "$code" -ne 0 ] || e2e_fail "SIGSEGV ended with exit code 0"
-sleep 0.2
+keying_keyed_ends "# host close" "SIGSEGV left host mode open"
 # The clear puts the key up at once (when an element was under way).
 ending=$(tail -n3 "$keyed" | sed -n '/^# clear$/,$p' | sed -E 's/^[0-9.]+ UP$/UP/' | tr '\n' ' ')
 case "$ending" in
