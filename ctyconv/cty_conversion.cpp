@@ -7,12 +7,15 @@
 #include "ctyconv/country_conversion.h"
 #include "ctyconv/cty_layout.h"
 #include "ctyconv/cty_lines.h"
+#include "platform/core/fatal.h"
+#include "platform/core/file_names.h"
 
 namespace zk {
 namespace {
 
 constexpr std::string_view date_stamp_label = "Date stamp of original CTY.DAT -  ";
 constexpr std::string_view closing_line = "# ZKV CONTEST LOG (eof data_file)";
+constexpr std::string_view aborted_line = "Program aborted...";
 
 // The header lines before and after the date stamp line.
 constexpr std::array<std::string_view, 2> header_top = {
@@ -61,13 +64,14 @@ std::string CountryFileHeader(const DateTime& stamp) {
   return text;
 }
 
-CtyConversion ConvertCtyDat(std::optional<std::string_view> input, const DateTime& stamp) {
+CtyConversion ConvertCtyDat(std::optional<std::string_view> input, const DateTime& stamp,
+                            std::string_view input_name) {
   CtyConversion result;
   auto& before = result.lines_before_writing;
   before.emplace_back(cty_title_line);
   if (!input) {
-    before.emplace_back("CTY.DAT missing!");
-    before.emplace_back("Program aborted...");
+    before.push_back(PrintableText(input_name) + " missing!");
+    before.emplace_back(aborted_line);
     return result;
   }
   const std::vector<std::string_view> lines = SplitLines(*input);
@@ -83,6 +87,12 @@ CtyConversion ConvertCtyDat(std::optional<std::string_view> input, const DateTim
   std::string output = CountryFileHeader(stamp);
   output += countries.lines;
   AddLine(output, closing_line);
+  if (output.size() > country_file_max_bytes) {
+    before.push_back(std::string(cty_output_name) + " would hold " + std::to_string(output.size()) +
+                     " bytes, more than the " + std::to_string(country_file_max_bytes) + " zkv-logger reads.");
+    before.emplace_back(aborted_line);
+    return result;
+  }
   result.output = std::move(output);
   result.prefix_count = countries.prefix_count;
 

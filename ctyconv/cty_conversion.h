@@ -31,7 +31,10 @@ std::string DateStampText(const DateTime& date);
 // The comment header of the new file, CR LF ended lines.
 std::string CountryFileHeader(const DateTime& stamp);
 
-// input is nullopt when CTY.DAT is missing; stamp is its last-modification date.
-CtyConversion ConvertCtyDat(std::optional<std::string_view> input, const DateTime& stamp);
+// input is nullopt when CTY.DAT (or the file named input_name) is missing;
+// stamp is its last-modification date. A conversion too big for the logger
+// to read (more than country_file_max_bytes) gives no output.
+CtyConversion ConvertCtyDat(std::optional<std::string_view> input, const DateTime& stamp,
+                            std::string_view input_name = cty_input_name);
 
 }  // namespace zk

@@ -33,7 +33,7 @@ int RunCtyConversion(std::ostream& screen, const std::optional<std::string>& inp
     stamp = *modified;
   }
   const CtyConversion conversion =
-      input ? ConvertCtyDat(std::string_view(*input), stamp) : ConvertCtyDat(std::nullopt, stamp);
+      ConvertCtyDat(input ? std::optional<std::string_view>(*input) : std::nullopt, stamp, input_name);
   ShowLines(screen, std::span(conversion.lines_before_writing).subspan(1));
   if (conversion.output) ReplaceFile(cty_output_name, *conversion.output);
   ShowLines(screen, conversion.lines_after_writing);

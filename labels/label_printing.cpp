@@ -31,9 +31,28 @@ void PrintLabel(const LabelState& state, LabelIo& io) {
   }
 }
 
+namespace {
+
+void ShowCancelledNotice(LabelIo& io) {
+  CellScreen& screen = io.Screen();
+  io.popups.OpenPopup(23, 22, 57, 24, " NO LABEL ", 12, 14);
+  screen.SetTextColor(15);
+  screen.ClearWindow();
+  screen.GotoCell(3, 1);
+  screen.Write("Cancelled QSO - no label !");
+  ReadKeyCode(io.Keys());
+  io.popups.ClosePopup();
+}
+
+}  // namespace
+
 void PrintPrompt(LabelState& state, LabelIo& io) {
   CellScreen& screen = io.Screen();
   if (state.current < 1 || state.current > state.contact_count) return;
+  if (state.Contact(state.current).Cancelled()) {
+    ShowCancelledNotice(io);
+    return;
+  }
   screen.SetTextBackground(7);
   screen.SetTextColor(0);
   ShowPreview(state, io, false);

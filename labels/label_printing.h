@@ -12,7 +12,8 @@ void CheckPrinter(LabelState& state, LabelIo& io);
 void SendPrinterInit(const LabelState& state, LabelIo& io);
 void PrintLabel(const LabelState& state, LabelIo& io);
 // Preview, "Print this label ?", and on Y or Enter the mark and the label.
-// Ends the program when the printer stays not ready.
+// Ends the program when the printer stays not ready. A cancelled contact is
+// no contact: it gets a short notice instead, until a key.
 void PrintPrompt(LabelState& state, LabelIo& io);
 
 }  // namespace zk

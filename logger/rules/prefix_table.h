@@ -7,13 +7,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/file_names.h"
 #include "platform/core/short_text.h"
 
 namespace zk {
 
-inline constexpr std::string_view country_file_name = "ZKVCTY.DAT";
-// A file converted from the whole of today's CTY.DAT holds about 240 kB.
-constexpr std::uint64_t country_file_max_bytes = 4 * 1024 * 1024;
 
 struct PrefixEntry {
   char points = '0';  // the digit as it stands in the file

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "cty_test_lines.h"
+#include "platform/core/file_names.h"
 
 namespace zk {
 namespace {
@@ -89,6 +90,37 @@ TEST(ConvertCtyDat, MissingFileGivesTwoLinesAndNoOutput) {
   EXPECT_EQ(result.lines_before_writing,
             (std::vector<std::string>{"Conversion of CTY.DAT for Vesterlog", "CTY.DAT missing!", "Program aborted..."}));
   EXPECT_TRUE(result.lines_after_writing.empty());
+}
+
+TEST(ConvertCtyDat, AMissingFileNamedByItsPathIsToldByThatPath) {
+  const CtyConversion result = ConvertCtyDat(std::nullopt, fifth_of_march_1998, "nofile");
+  EXPECT_FALSE(result.output);
+  EXPECT_EQ(result.lines_before_writing,
+            (std::vector<std::string>{"Conversion of CTY.DAT for Vesterlog", "nofile missing!", "Program aborted..."}));
+}
+
+// The converter writes nothing the logger would refuse: a conversion up to
+// the logger's limit is written, one prefix line more is refused with a line
+// that says so, and nothing is written.
+TEST(ConvertCtyDat, NeverWritesMoreThanTheLoggerReads) {
+  const auto input = [](std::size_t prefix_lines) {
+    std::string text = CountryLine("Testland:", "EU:", "TL:") + "\r\n";
+    for (std::size_t i = 0; i < prefix_lines; ++i) text += " A;\r\n";  // each "1 TL    ,A,\r\n", 13 bytes
+    return text;
+  };
+  const std::size_t overhead = ConvertCtyDat(input(0), fifth_of_march_1998).output->size();
+  const std::size_t most = (country_file_max_bytes - overhead) / 13;
+  const CtyConversion fits = ConvertCtyDat(input(most), fifth_of_march_1998);
+  ASSERT_TRUE(fits.output);
+  EXPECT_GT(fits.output->size(), country_file_max_bytes - 13);
+  EXPECT_LE(fits.output->size(), country_file_max_bytes);
+
+  const CtyConversion too_big = ConvertCtyDat(input(most + 1), fifth_of_march_1998);
+  EXPECT_FALSE(too_big.output);
+  EXPECT_EQ(too_big.lines_before_writing.back(), "Program aborted...");
+  EXPECT_EQ(too_big.lines_before_writing.end()[-2],
+            "ZKVCTY.NEW would hold " + std::to_string(fits.output->size() + 13) + " bytes, more than the 4194304 zkv-logger reads.");
+  EXPECT_TRUE(too_big.lines_after_writing.empty());
 }
 
 TEST(ConvertCtyDat, LayoutErrorNamesTheLineAndWritesNothing) {

@@ -105,7 +105,7 @@ rm "$convert_dir/ZKVCTY.NEW"
 cp "$source_dir/cty.dat" "$convert_dir/CTY.DAT"
 for missing in "$source_dir/CTY.DAT" "$E2E_TMP/nowhere/cty.dat" "$source_dir/cty.dat/x"; do
   (cd "$convert_dir" && "$BUILD_DIR/zkv-ctyconv" "$missing" >"$E2E_TMP/out" 2>"$E2E_TMP/err") || true
-  e2e_expect_eq "$(cat "$E2E_TMP/out")" $'Conversion of CTY.DAT for Vesterlog\nCTY.DAT missing!\nProgram aborted...' \
+  e2e_expect_eq "$(cat "$E2E_TMP/out")" "$(printf '%s\n' "Conversion of CTY.DAT for Vesterlog" "$missing missing!" "Program aborted...")" \
     "converter screen for the missing $missing"
   e2e_expect_eq "$(ls -A "$convert_dir")" "CTY.DAT" "files after the missing $missing"
 done

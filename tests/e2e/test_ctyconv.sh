@@ -12,8 +12,10 @@ failures=0
 
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# Runs the program in a fresh folder prepared by the given command; leaves
-# stdout, stderr and the exit code in out, err and rc of that folder.
+# Runs the program (with the arguments in args) in a fresh folder prepared
+# by the given command; leaves stdout, stderr and the exit code in out, err
+# and rc of that folder.
+args=()
 run_in() {
   local name=$1
   shift
@@ -21,7 +23,7 @@ run_in() {
   mkdir -p "$dir"
   (cd "$dir" && "$@")
   set +e
-  (cd "$dir" && timeout 20 "$program" >out 2>err </dev/null)
+  (cd "$dir" && timeout 20 "$program" "${args[@]}" >out 2>err </dev/null)
   echo $? >"$dir/rc"
   set -e
 }
@@ -62,6 +64,32 @@ run_in missing true
 expect_rc missing 1
 expect_screen missing "Conversion of CTY.DAT for Vesterlog" "CTY.DAT missing!" "Program aborted..."
 expect_files missing ""
+
+args=(nofile)
+run_in missing_path true
+expect_rc missing_path 1
+expect_screen missing_path "Conversion of CTY.DAT for Vesterlog" "nofile missing!" "Program aborted..."
+expect_files missing_path ""
+args=()
+
+# A country with n prefix lines " A;", each one "1 TL    ,A," line of 13
+# bytes in ZKVCTY.NEW: the most the logger reads is written, one line more is
+# refused, and nothing is written then.
+prepare_prefix_lines() {  # n
+  printf '%-26s%s\r\n' "Testland:" "14:  27:  EU:   41.90:   -12.43:    -1.0:  TL:" >CTY.DAT
+  awk -v n="$1" 'BEGIN { for (i = 0; i < n; i++) printf " A;\r\n" }' >>CTY.DAT
+}
+run_in no_prefix prepare_prefix_lines 0
+most=$(((4194304 - $(stat -c %s "$dir/ZKVCTY.NEW")) / 13))
+run_in most_prefixes prepare_prefix_lines "$most"
+expect_rc most_prefixes 0
+size=$(stat -c %s "$dir/ZKVCTY.NEW")
+((size <= 4194304 && size > 4194304 - 13)) || fail "most_prefixes: ZKVCTY.NEW holds $size bytes"
+run_in too_many_prefixes prepare_prefix_lines $((most + 1))
+expect_rc too_many_prefixes 1
+[ "$(tail -n 2 "$dir/out")" = "ZKVCTY.NEW would hold $((size + 13)) bytes, more than the 4194304 zkv-logger reads.
+Program aborted..." ] || fail "too_many_prefixes: screen was:"$'\n'"$(cat "$dir/out")"
+expect_files too_many_prefixes "CTY.DAT "
 
 prepare_bad_layout() {
   head -n 2 "$data/testland_cty.dat" >CTY.DAT

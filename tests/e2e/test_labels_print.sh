@@ -75,3 +75,28 @@ code=$(e2e_wait_exit)
 e2e_expect_eq "$code" 0 "exit code"
 e2e_wait_for "ZEK-QLBL ver 1.0"
 e2e_pass "labels printed, searched and ended"
+
+# A cancelled contact (its number ■■■■) gets a short notice on Enter and no
+# label: nothing is added to TEST.QSL and its row gets no mark.
+cp "$SOURCE_DIR/tests/data/labels/TEST.LOG" "$E2E_WORK/"
+printf '\xFE\xFE\xFE\xFE' | dd of="$E2E_WORK/TEST.LOG" bs=1 seek=$((11 * 63 + 1)) conv=notrunc 2>/dev/null
+before=$(md5sum <"$E2E_WORK/TEST.QSL")
+e2e_start "$BUILD_DIR/zkv-labels"
+e2e_wait_for "OPERATOR FILE"
+e2e_keys Enter
+e2e_wait_for "LOG FILE"
+e2e_keys Enter
+e2e_wait_for " TEST.LOG "
+e2e_expect_eq "$(cols 10 1 32)" "║   ■■■■   24-06-98  1412  G3ABC" "the cancelled contact's row"
+e2e_keys Enter
+e2e_wait_for "Cancelled QSO - no label !"
+e2e_screen | grep -qF "Print this label" && e2e_fail "the print prompt shows for a cancelled contact"
+e2e_keys Space
+e2e_wait_gone "Cancelled QSO - no label !"
+e2e_expect_eq "$(md5sum <"$E2E_WORK/TEST.QSL")" "$before" "TEST.QSL after Enter on the cancelled contact"
+e2e_screen | grep -qF "<--QSL" && e2e_fail "the cancelled contact got the print mark"
+e2e_keys Escape
+e2e_wait_for "Do you really want to quit ?  (Y/N)"
+e2e_type y
+e2e_expect_eq "$(e2e_wait_exit)" 0 "exit code"
+e2e_pass "a cancelled contact's row gives a notice and no label"

@@ -202,6 +202,28 @@ TEST_F(MenuTest, PromptAnswersThatPrintNothing) {
   EXPECT_EQ(rig.Text(66, 4, 6), "      ");
 }
 
+// A cancelled contact (its number four 0xFE) is no contact: Enter on its
+// row gives a short notice until a key, and no label, no mark, no preview.
+TEST_F(MenuTest, ACancelledContactGetsANoticeAndNoLabel) {
+  std::vector<QsoRecord> contacts = test::NumberedContacts(3);
+  contacts[2].qso_nr = cancelled_mark;
+  test::WriteBytes("TEST.LOG", test::LogBytes(contacts));
+  test::WriteBytes("OP.USR", "YU1ZZ\r\nFT-990\r\nGP\r\nMika\r\n");
+  rig.keys.Add({key_enter, key_enter, key_enter});
+  AtPause(
+      [this] {
+        EXPECT_EQ(rig.Text(23, 22, 35), "\xC9" + std::string(11, '\xCD') + " NO LABEL " + std::string(12, '\xCD') + "\xBB");
+        EXPECT_EQ(rig.Text(26, 23, 26), "Cancelled QSO - no label !");
+        EXPECT_NE(rig.screen.At(16, 5).ch, 0xDA);  // no preview behind it
+      },
+      {'y', key_up, key_enter, 'y'});
+  EXPECT_FALSE(test::RunUntilEnd([&] { RunLabels(state, rig.io); }));
+  EXPECT_TRUE(rig.popups.Empty());
+  EXPECT_EQ(rig.Text(66, 4, 6), "      ");  // the cancelled one, unmarked
+  EXPECT_EQ(rig.Text(66, 3, 6), "<--QSL");  // the 'y' closed the notice; contact 2 was printed after it
+  EXPECT_EQ(Qsl(), condensed_init + "\r\n" + LabelA("C2"));
+}
+
 TEST_F(MenuTest, PrinterThatStaysNotReadyEndsTheProgramAfterThreeChecks) {
   Files(3);
   rig.printers.status[0] = 0x30;
