@@ -29,6 +29,10 @@
 #   e2e_wait_row N TEXT         wait until row N shows TEXT; fail after 10 s
 #   e2e_log_contact CALL NR [LOG]  type CALL, Space, NR, Enter in the call field and wait
 #                               until the log file (TEST.LOG unless named) has grown
+#   e2e_cells ROW FROM TO       the characters of columns FROM..TO (1-based) of row ROW
+#   e2e_wait_cursor X,Y         wait until the cursor stands at 0-based column X, row Y; fail after 10 s
+#   e2e_enter_call ROW CALL     type CALL into the call field of screen row ROW and leave it with
+#                               Space; wait until the cursor stands in its serial number field
 #   e2e_cell ROW COL            one cell (1-based): "fg=N bg=N bold=B blink=B reverse=B char=C";
 #                               fg/bg are ANSI numbers 0-15 (bright 8-15), -1 for the default
 #   e2e_region R1 R2 C1 C2      rows R1..R2, columns C1..C2: per row its characters, then its
@@ -118,6 +122,25 @@ e2e_wait_row() {  # row text
     sleep 0.05
   done
   e2e_fail "row $1 never showed '$2'"
+}
+e2e_cells() {  # row from to
+  local line
+  line=$(e2e_row "$1")
+  printf '%s' "${line:$(($2 - 1)):$(($3 - $2 + 1))}"
+}
+e2e_wait_cursor() {  # x,y
+  local i
+  for ((i = 0; i < 200; i++)); do
+    [ "$(e2e_cursor)" == "$1,1" ] && return 0
+    sleep 0.05
+  done
+  e2e_fail "the cursor never reached $1"
+}
+# Once the call is processed the cursor stands in the serial number field (screen column 42).
+e2e_enter_call() {  # row call
+  e2e_type "$2"
+  e2e_keys Space
+  e2e_wait_cursor "41,$(($1 - 1))"
 }
 e2e_log_contact() {  # call serial [log file]
   local log=${3:-$E2E_WORK/TEST.LOG} before i

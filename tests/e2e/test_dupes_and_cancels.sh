@@ -8,23 +8,6 @@ source "$SOURCE_DIR/tests/e2e/lib.sh"
 export LC_ALL=C.UTF-8
 
 e2e_logger_contest
-cells() {  # row from to: those columns of the row
-  local line
-  line=$(e2e_row "$1")
-  printf '%s' "${line:$(($2 - 1)):$(($3 - $2 + 1))}"
-}
-# Types a call and leaves it with Space: once the call is processed the
-# cursor stands in the serial number field (screen column 42).
-enter_call() {  # row call
-  e2e_type "$2"
-  e2e_keys Space
-  local i
-  for ((i = 0; i < 200; i++)); do
-    [ "$(e2e_cursor)" == "41,$(($1 - 1)),1" ] && return 0
-    sleep 0.05
-  done
-  e2e_fail "call $2 on row $1 was not processed"
-}
 log_it() {  # row serial
   local before i
   before=$(stat -c %s "$E2E_WORK/TEST.LOG" 2>/dev/null || echo 0)
@@ -42,14 +25,14 @@ e2e_start "$BUILD_DIR/zkv-logger" TEST
 e2e_logger_to_entry
 
 # Each portable suffix behind a three-letter call, as behind a six-letter one.
-enter_call 10 k1a
+e2e_enter_call 10 k1a
 log_it 10 1
-enter_call 11 ok1abc
+e2e_enter_call 11 ok1abc
 log_it 11 2
 row=12
 for call in K1A/MM OK1ABC/MM K1A/AM K1A/A K1A/B K1A/QRP; do
-  enter_call $row "$call"
-  mark=$(cells $row 15 26)
+  e2e_enter_call $row "$call"
+  mark=$(e2e_cells $row 15 26)
   [[ "$mark" == "$call "* && "$mark" == *█ ]] || e2e_fail "no duplicate mark for $call: '$mark'"
   log_it $row $row
   e2e_expect_eq "$(points_of $((row - 9)))" 0 "points of $call"
@@ -59,10 +42,7 @@ e2e_pass "K1A/MM, /AM, /A, /B and /QRP are duplicates of K1A as OK1ABC/MM is of 
 
 # Cancel contact 2 (OK1ABC): on the entry line of contact 2, Alt-W.
 e2e_keys C-Home
-for ((i = 0; i < 100; i++)); do
-  [ "$(e2e_cursor)" == "20,9,1" ] && break
-  sleep 0.05
-done
+e2e_wait_cursor 17,9  # behind the call of contact 1, K1A
 e2e_keys Down
 e2e_wait_for "OK1ABC"
 sleep 0.2
@@ -76,8 +56,8 @@ e2e_keys M-w
 e2e_wait_row 13 "   ■■■■ "
 e2e_keys C-End
 sleep 0.3
-enter_call 18 ok1abc
-e2e_expect_eq "$(cells 18 15 26)" "OK1ABC      " "mark of OK1ABC after both earlier ones were cancelled"
+e2e_enter_call 18 ok1abc
+e2e_expect_eq "$(e2e_cells 18 15 26)" "OK1ABC      " "mark of OK1ABC after both earlier ones were cancelled"
 e2e_row 22 | grep -qF "OK1ABC" && e2e_fail "a cancelled contact shown as worked before on 20 m"
 log_it 18 9
 e2e_expect_eq "$(points_of 9)" 1 "points of OK1ABC after the cancels"
@@ -90,7 +70,7 @@ e2e_wait_for "QSOs in HOUR"
 total=0
 for ((h = 0; h < 24; h++)); do
   for ((r = 2; r <= 23; r++)); do
-    n=$(cells $r $((3 * h + 4)) $((3 * h + 5)) | tr -d ' ')
+    n=$(e2e_cells $r $((3 * h + 4)) $((3 * h + 5)) | tr -d ' ')
     if [[ "$n" =~ ^[0-9]+$ ]]; then
       total=$((total + n))
       break

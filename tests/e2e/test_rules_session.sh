@@ -20,31 +20,14 @@ printf '%s\r\n' "; club members" "dl1abc        0123" "OK1XX         0001" "DL1A
 
 # Screen columns are characters: the frame and the blocks are several bytes each.
 export LC_ALL=C.UTF-8
-cells() {  # row from to: those columns of the row
-  local line
-  line=$(e2e_row "$1")
-  printf '%s' "${line:$(($2 - 1)):$(($3 - $2 + 1))}"
-}
 # Colour of a cell as "fg bg" (ANSI numbers: 9 light red, 15 white, 2 green, 4 blue).
 colour_at() {  # row col
   e2e_cell "$1" "$2" | sed -E 's/^fg=([-0-9]+) bg=([-0-9]+).*/\1 \2/'
 }
-# Types a call and leaves it with Space: once the call is processed the
-# cursor stands in the serial number field (screen column 42).
-enter_call() {  # row call
-  e2e_type "$2"
-  e2e_keys Space
-  local i
-  for ((i = 0; i < 200; i++)); do
-    [ "$(e2e_cursor)" == "41,$(($1 - 1)),1" ] && return 0
-    sleep 0.05
-  done
-  e2e_fail "call $2 on row $1 was not processed"
-}
 wait_cells() {  # row from to text: until those columns of the row show the text
   local i
   for ((i = 0; i < 200; i++)); do
-    [ "$(cells "$1" "$2" "$3")" == "$4" ] && return 0
+    [ "$(e2e_cells "$1" "$2" "$3")" == "$4" ] && return 0
     sleep 0.05
   done
   e2e_fail "columns $2-$3 of row $1 never showed '$4'"
@@ -71,7 +54,7 @@ e2e_row_has 24 " 15 "
 e2e_row_has 16 "DBASE SIZE     3"
 
 # Contact 1 on 20 m, part 1: no duplicate check and no notice for the first.
-enter_call 10 dl1abc
+e2e_enter_call 10 dl1abc
 log_it 10 1
 e2e_row_has 10 "   1 "
 e2e_row_has 10 "DL1ABC         20  599 599 001      1 DL    1"
@@ -79,31 +62,31 @@ e2e_row_has 10 "DL1ABC         20  599 599 001      1 DL    1"
 # The same station again on 20 m in part 1: the earlier contact light red on
 # the 20 m line of the panel, the call and blocks light red on the entry line,
 # no member number looked up, 0 points.
-enter_call 11 dl1abc
+e2e_enter_call 11 dl1abc
 e2e_row_has 23 " 20     1  "
 e2e_row_has 23 " DL1ABC 599 599001  1 DL    (1)"
 e2e_expect_eq "$(colour_at 23 9)" "9 4" "colour of the earlier contact in the panel"
-e2e_expect_eq "$(cells 11 15 26)" "DL1ABC █████" "duplicate mark"
+e2e_expect_eq "$(e2e_cells 11 15 26)" "DL1ABC █████" "duplicate mark"
 e2e_expect_eq "$(colour_at 11 15)" "9 2" "colour of the duplicate mark"
 e2e_expect_eq "$(colour_at 11 25)" "9 2" "colour of the last block"
-e2e_expect_eq "$(cells 11 46 51)" "     0" "member number and points of the duplicate"
+e2e_expect_eq "$(e2e_cells 11 46 51)" "     0" "member number and points of the duplicate"
 log_it 11 2
 e2e_pass "a duplicate on 20 m in part 1"
 
 # A portable suffix is the same station; a prefix with "/" before the call is not.
-enter_call 12 dl1abc/p
-e2e_expect_eq "$(cells 12 15 26)" "DL1ABC/P ███" "duplicate mark of the portable call"
-e2e_expect_eq "$(cells 12 51 51)" "0" "points of the portable call"
+e2e_enter_call 12 dl1abc/p
+e2e_expect_eq "$(e2e_cells 12 15 26)" "DL1ABC/P ███" "duplicate mark of the portable call"
+e2e_expect_eq "$(e2e_cells 12 51 51)" "0" "points of the portable call"
 log_it 12 3
-enter_call 13 ok/dl1abc
-e2e_expect_eq "$(cells 13 15 26)" "OK/DL1ABC   " "no mark for the prefixed call"
+e2e_enter_call 13 ok/dl1abc
+e2e_expect_eq "$(e2e_cells 13 15 26)" "OK/DL1ABC   " "no mark for the prefixed call"
 e2e_row 23 | grep -qF "DL1ABC" && e2e_fail "the prefixed call is shown as worked before"
 e2e_wait_row 20 "   OK   new multipl. on 20 "
 log_it 13 4
 e2e_pass "portable suffix and prefix"
 
 # A second DL station on 20 m brings no multiplier; a typed member number is learned.
-enter_call 14 dk2xy
+e2e_enter_call 14 dk2xy
 e2e_keys Space
 e2e_type 77
 e2e_keys Enter
@@ -115,24 +98,24 @@ e2e_row_has 14 "DK2XY          20  599 599     77   1       1"
 # from the last matching line of the member file.
 e2e_keys M-2
 wait_cells 15 59 59 2
-enter_call 15 dl1abc
+e2e_enter_call 15 dl1abc
 e2e_row_has 23 " 20     3  "
 e2e_expect_eq "$(colour_at 23 9)" "15 4" "colour of a contact worked in the other part"
-e2e_expect_eq "$(cells 15 15 26)" "DL1ABC      " "no mark in part 2"
-e2e_expect_eq "$(cells 15 46 51)" "0456 1" "member number and points in part 2"
+e2e_expect_eq "$(e2e_cells 15 15 26)" "DL1ABC      " "no mark in part 2"
+e2e_expect_eq "$(e2e_cells 15 46 51)" "0456 1" "member number and points in part 2"
 log_it 15 5
 
 # 40 m: the first DL station there is a multiplier, with the notice; the
 # panel's 20 m line shows the last earlier contact on 20 m.
 e2e_keys M-F2
 wait_cells 16 30 32 "40 "
-enter_call 16 dl1abc
+e2e_enter_call 16 dl1abc
 e2e_wait_row 20 "   DL   new multipl. on 40 "
 # Contact 6 is now the last one on 20 m; its line is shorter than that of
 # contact 3 it replaces, and nothing of the longer line stays behind.
-[[ "$(cells 23 6 61)" =~ ^\ +6\ \ .*\ DL1ABC\ 599\ 599005\ 0456\ 1\ \ \(2\)\ +$ ]] ||
-  e2e_fail "the 20 m line of the panel: '$(cells 23 6 61)'"
-e2e_expect_eq "$(cells 16 15 26)" "DL1ABC      " "no mark on 40 m"
+[[ "$(e2e_cells 23 6 61)" =~ ^\ +6\ \ .*\ DL1ABC\ 599\ 599005\ 0456\ 1\ \ \(2\)\ +$ ]] ||
+  e2e_fail "the 20 m line of the panel: '$(e2e_cells 23 6 61)'"
+e2e_expect_eq "$(e2e_cells 16 15 26)" "DL1ABC      " "no mark on 40 m"
 log_it 16 6
 e2e_row_has 16 "DL1ABC         40  599 599 006 0456 1 DL    2"
 e2e_pass "part 2 and 40 m are no duplicates; DL new on 40 m"
@@ -152,11 +135,7 @@ e2e_pass "statistics panel"
 # multiplier over, the multipliers of 20 m stay, the cancelled contact counts
 # no more, the points follow.
 e2e_keys C-Home
-for ((i = 0; i < 100; i++)); do
-  [ "$(e2e_cursor)" == "20,9,1" ] && break
-  sleep 0.05
-done
-e2e_expect_eq "$(e2e_cursor)" "20,9,1" "the cursor behind the call of contact 1"
+e2e_wait_cursor 20,9  # behind the call of contact 1
 e2e_keys M-w
 e2e_wait_row 10 "   ■■■■ "
 e2e_row_has 10 " 20    5   2     3 "

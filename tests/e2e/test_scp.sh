@@ -116,15 +116,6 @@ wait_call() {  # text
   done
   e2e_fail "the call field never showed '$1'"
 }
-# Until the cursor stands at 0-based x,y.
-wait_cursor() {  # x,y
-  local i
-  for ((i = 0; i < 200; i++)); do
-    [ "$(e2e_cursor)" == "$1,1" ] && return 0
-    sleep 0.05
-  done
-  e2e_fail "the cursor never reached $1"
-}
 
 # A contest of three logged contacts: two calls of the list that begin with
 # DL1 and one that the list does not hold, then one of another country.
@@ -296,7 +287,7 @@ capture "empty log, DL1ABX"
 clear_call
 e2e_type "SCP"
 e2e_keys Enter
-wait_cursor 33,9  # the text was taken as a call: the RS field
+e2e_wait_cursor 33,9  # the text was taken as a call: the RS field
 capture "empty log, SCP and Enter"
 e2e_keys Tab
 clear_call
