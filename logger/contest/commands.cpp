@@ -119,6 +119,12 @@ void ScpCommand(LoggerState& state, std::string_view) {
 
 bool ScpLoaded(const LoggerState& state) { return state.scp.Loaded(); }
 
+// A port command that took its port: the header shows that port from now on,
+// also when it is drawn whole again.
+void SetPortName(LoggerState& state, const std::string& shown) {
+  if (!shown.empty()) state.port_name = shown;
+}
+
 struct CommandRow {
   std::string_view word;
   CommandMatch match;
@@ -136,9 +142,9 @@ const std::array command_table = {
     CommandRow{"CQCQ", CommandMatch::prefix,
                [](LoggerState& s, std::string_view t) { LoopCommand(s.keyer, s.console.screen, t); }},
     CommandRow{"COM", CommandMatch::first_three,
-               [](LoggerState& s, std::string_view t) { PortCommand(s.keyer, s.console.screen, t, true); }},
+               [](LoggerState& s, std::string_view t) { SetPortName(s, PortCommand(s.keyer, s.console.screen, t, true)); }},
     CommandRow{"LPT", CommandMatch::first_three,
-               [](LoggerState& s, std::string_view t) { PortCommand(s.keyer, s.console.screen, t, false); }},
+               [](LoggerState& s, std::string_view t) { SetPortName(s, PortCommand(s.keyer, s.console.screen, t, false)); }},
     CommandRow{"RTS", CommandMatch::exact,
                [](LoggerState& s, std::string_view) { RtsCommand(s.keyer, s.console.screen); }},
     CommandRow{"ABBREV", CommandMatch::exact,
@@ -277,7 +283,7 @@ void LoopCommand(KeyerState& keyer, CellScreen& screen, std::string_view text) {
   WriteHeaderValue(screen, 46, 8, shown);
 }
 
-void PortCommand(KeyerState& keyer, CellScreen& screen, std::string_view text, bool com) {
+std::string PortCommand(KeyerState& keyer, CellScreen& screen, std::string_view text, bool com) {
   const int count = com ? keyer.port_tables.com_count : keyer.port_tables.lpt_count;
   const std::string digit = text.size() > 3 ? std::string(1, text[3]) : "";
   // Only a port the machine has is selected: a missing digit, or one such as
@@ -285,16 +291,18 @@ void PortCommand(KeyerState& keyer, CellScreen& screen, std::string_view text, b
   // command touches no line, so keying goes on undisturbed.
   if (digit.empty() || digit[0] < '1' || digit[0] > '0' + count) {
     ShowBottomMessage(screen, 37, std::string(com ? "  No COM" : "  No LPT") + digit + "on this machine...");
-    return;
+    return "";
   }
   if (com) ChangeToCom(keyer, digit[0] - '0');
   else ChangeToLpt(keyer, digit[0] - '0');
   // The port field is eight columns wide ("COM1" and four blanks, or "COM1
   // WK2" for a Winkeyer); the blanks clear what a longer text such as
   // "DISABLED" or "COM1X" left there.
-  std::string shown = std::string(text) + WinkeyerLabel(keyer);
+  const std::string name = std::string(text) + WinkeyerLabel(keyer);
+  std::string shown = name;
   if (shown.size() < port_field_width) shown.resize(port_field_width, ' ');
   WriteHeaderValue(screen, 19, 7, shown);
+  return name;
 }
 
 void RtsCommand(KeyerState& keyer, CellScreen& screen) {

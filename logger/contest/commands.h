@@ -56,8 +56,9 @@ void ShowNotice(CellScreen& screen, int row, std::string_view text);
 void LoopCommand(KeyerState& keyer, CellScreen& screen, std::string_view text);
 // "COMd" / "LPTd": releases the current port, then selects port d when the
 // machine has it (the port in use stays as it is); otherwise says so on row
-// 25 and leaves the current port and its lines alone.
-void PortCommand(KeyerState& keyer, CellScreen& screen, std::string_view text, bool com);
+// 25 and leaves the current port and its lines alone. Returns what the header
+// now shows as the port (empty when refused).
+std::string PortCommand(KeyerState& keyer, CellScreen& screen, std::string_view text, bool com);
 void RtsCommand(KeyerState& keyer, CellScreen& screen);
 void AbbreviationCommand(KeyerState& keyer, CellScreen& screen);
 // "SOUND" toggles the sidetone; "SOUNDnnn" sets nnn Hz and switches it on.

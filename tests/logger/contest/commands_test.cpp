@@ -24,6 +24,7 @@
 #include "platform/linux/keying_practice.h"
 #include "platform/linux/files.h"
 #include "tests/logger/rules/report_test_support.h"
+#include "logger/contest/keyer_session.h"
 
 namespace zk {
 namespace {
@@ -474,6 +475,24 @@ TEST(KeyerCommands, PortNameClearsTheLongerTextBeforeIt) {
   EXPECT_EQ(run.Header(19, 7, 9), "COM1X    ");
   PortCommand(run.keyer, run.screen, "LPT1", false);
   EXPECT_EQ(run.Header(19, 7, 9), "LPT1     ");
+}
+
+TEST(KeyerCommands, TheHeaderDrawnWholeAgainKeepsThePortACommandChose) {
+  CommandRun run;
+  run.state.cw_enabled = true;
+  PortTables ports;
+  ports.com_count = 2;
+  ports.com_base = {0, 0x3F8, 0x2F8, 0, 0};
+  ports.lpt_count = 1;
+  ports.lpt_base = {0, 0x378, 0, 0, 0};
+  InstallPortRegisters(run.state.keyer, ports);
+  run.state.port_name = "COM1";
+  EXPECT_TRUE(RunCommand(run.state, "COM2"));
+  RedrawKeyerHeader(run.state);  // as a loaded setup draws it
+  EXPECT_EQ(run.Row(7, 20, 8), "COM2    ");
+  EXPECT_TRUE(RunCommand(run.state, "COM7"));  // refused: the port stays
+  RedrawKeyerHeader(run.state);
+  EXPECT_EQ(run.Row(7, 20, 8), "COM2    ");
 }
 
 TEST(KeyerCommands, RtsAbbreviationSidetoneAndAcceleration) {
