@@ -16,6 +16,10 @@ const ProgramInfo ctyconv_program{
     "                      ZKVCTY.DAT in the logger's folder\n"
     "\n"
     "Environment: none is read.\n",
-    1};
+    1,
+    "  1  ended because something failed (CTY.DAT or the file at PATH missing,\n"
+    "     a bad line in it, a result larger than zkv-logger reads, a run-time\n"
+    "     error report: a file that cannot be read or written)\n"
+    "  2  usage error (an unknown option, or an argument after PATH)\n"};
 
 }  // namespace zk

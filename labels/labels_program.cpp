@@ -22,6 +22,10 @@ const ProgramInfo labels_program{
     "\n"
     "Keys: Enter print, F1 log, F2 label size, F3 printer or file, F6 preview,\n"
     "Esc quit. zkv-labels(1) lists them all.\n",
-    0};
+    0,
+    "  1  ended because something failed (no log file, a printer that stays not\n"
+    "     ready, a run-time error report: a file that cannot be read or written,\n"
+    "     memory or file descriptors run out)\n"
+    "  2  usage error (an unknown option, or any argument)\n"};
 
 }  // namespace zk

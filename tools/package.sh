@@ -4,10 +4,12 @@
 # programs built with Debian's hardening flags, stripped, with the manual
 # pages and documents of the install rules; the libraries they need are
 # found by dpkg-shlibdeps. The version is the project's (CMakeLists.txt).
+# Only what the build of the package needs is installed for it; the tests
+# keep their own list (tools/install-packages.sh).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build="$top/build-package"
-"$top/tools/install-packages.sh" --packaging
+"$top/tools/install-packages.sh" --package
 
 # Debian's compiler and linker flags, with every hardening feature.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "logger/contest/logger_program.h"
 
+#include <limits>
+
 namespace zk {
 
 const ProgramInfo logger_program{
-    "zkv-logger", "[CONTEST [PARAMETER]]",
+    "zkv-logger", "[CONTEST [PARAMETER...]]",
     "The contest logger of a club's CW contest, for a terminal of 80x25 or more.\n"
     "Run it in the contest's folder. CONTEST, a plain name of at most 8\n"
     "characters, opens that contest or starts a new one with the form for the\n"
@@ -25,7 +27,7 @@ const ProgramInfo logger_program{
     "  CONTEST.FRQ         the contacts' frequencies, with rig control\n"
     "  MASTER.SCP          calls for super check partial, unless ZK_SCP is set\n"
     "  PRACTICE.TXT        key-down and key-up times of the practice device\n"
-    "  a lock file         held while the logger runs: one logger per folder\n"
+    "  ZKVLOCK.PID         held while the logger runs: one logger per folder\n"
     "\n"
     "Environment:\n"
     "  ZK_COM1..ZK_COM4, ZK_LPT1, ZK_LPT2\n"
@@ -39,6 +41,13 @@ const ProgramInfo logger_program{
     "  ZK_SCP              PATH of the MASTER.SCP for super check partial\n"
     "\n"
     "Keys: Alt-H help, Alt-X quit; command words are typed into the call field.\n"
-    "zkv-logger(1) lists the keys, the commands and the terminal settings.\n"};
+    "zkv-logger(1) lists the keys, the commands and the terminal settings.\n",
+    std::numeric_limits<std::size_t>::max(),
+    "  1  ended because something failed (ZKVCTY.DAT missing, a log too long,\n"
+    "     the folder or a contest file in use by another logger, a run-time\n"
+    "     error report: a file that cannot be read or written, memory or file\n"
+    "     descriptors run out)\n"
+    "  2  usage error (an unknown option, a contest name longer than 8\n"
+    "     characters or naming no plain file of the folder)\n"};
 
 }  // namespace zk

@@ -7,13 +7,9 @@
 namespace zk {
 namespace {
 
-constexpr std::string_view exit_status_text =
+constexpr std::string_view exit_status_heading =
     "Exit status:\n"
-    "  0  orderly end\n"
-    "  1  ended because something failed (missing ZKVCTY.DAT, bad CTY.DAT line,\n"
-    "     no log file, printer error, run-time error report, folder locked by\n"
-    "     another logger)\n"
-    "  2  usage error (bad argument, contest name too long or not a plain name)\n";
+    "  0  orderly end\n";
 
 bool IsOption(const std::string& arg) { return !arg.empty() && arg[0] == '-'; }
 
@@ -41,7 +37,7 @@ std::string UsageLine(const ProgramInfo& program) {
 
 std::string HelpText(const ProgramInfo& program) {
   return UsageLine(program) + "       " + std::string(program.name) + " --help | --version\n" +
-         std::string(program.help) + "\n" + std::string(exit_status_text);
+         std::string(program.help) + "\n" + std::string(exit_status_heading) + std::string(program.exit_causes);
 }
 
 std::string VersionLine(const ProgramInfo& program) {

@@ -14,9 +14,12 @@ namespace zk {
 // What a program tells about itself on --help and in a usage error.
 struct ProgramInfo {
   std::string_view name;   // the command, "zkv-logger"
-  std::string_view usage;  // the arguments after the name, "[CONTEST [PARAMETER]]"
+  std::string_view usage;  // the arguments after the name, "[CONTEST [PARAMETER...]]"
   std::string_view help;   // the lines between the usage line and the exit status table
   std::size_t max_operands = std::numeric_limits<std::size_t>::max();
+  // The lines of exit codes 1 and 2 in the exit status table: what ends
+  // this program with each.
+  std::string_view exit_causes = "";
 };
 
 enum class ArgsRequest { run, help, version, usage_error };

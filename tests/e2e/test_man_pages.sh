@@ -25,9 +25,34 @@ for program in "${!sections[@]}"; do
   got=$(grep -E '^\.SH ' "$page" | sed -E 's/^\.SH "?([^"]*)"?$/\1/' | paste -sd'|')
   [ "$got" == "${sections[$program]}" ] || fail "$program.1: sections '$got', want '${sections[$program]}'"
 
+  # The causes of exit codes 1 and 2, in the page and in --help alike.
+  for code in 1 2; do
+    from_help=$("$BUILD_DIR/$program" --help | sed -n '/^Exit status:/,$p' |
+      awk -v code="$code" '$1 == code { on = 1; sub(/^ *[0-9]+ +/, "") } $1 ~ /^[0-9]$/ && $1 != code { on = 0 } on' |
+      tr '\n' ' ' | sed -E 's/ +/ /g; s/^[^(]*\(//; s/\) *$//')
+    from_page=$(sed -n '/^\.SH EXIT STATUS/,/^\.SH /p' "$page" |
+      awk -v code="$code" '$0 == ".B " code { on = 1; next } /^\./ { on = 0 } on' |
+      tr '\n' ' ' | sed -E 's/ +/ /g; s/^[^:]*: //; s/\. *$//')
+    [ -n "$from_help" ] && [ "$from_help" == "$from_page" ] ||
+      fail "$program: exit code $code: --help says '$from_help', the manual page '$from_page'"
+  done
+
   in_help=$("$BUILD_DIR/$program" --help | { grep -oE 'ZK_[A-Z0-9_]+' || true; } | sort -u | paste -sd' ')
   in_page=$({ grep -oE 'ZK_[A-Z0-9_]+' "$page" || true; } | sort -u | paste -sd' ')
   [ "$in_help" == "$in_page" ] || fail "$program: --help names '$in_help', the manual page '$in_page'"
+done
+
+# Each program gives only its own causes: the logger's files, lock and
+# contest name are no cause of the label printer's or the converter's ends.
+for program in zkv-labels zkv-ctyconv; do
+  causes=$("$BUILD_DIR/$program" --help | sed -n '/^Exit status:/,$p')$(sed -n '/^\.SH EXIT STATUS/,/^\.SH /p' "$SOURCE_DIR/doc/$program.1")
+  for foreign in ZKVCTY.DAT "contest name" "in use by another" "folder locked"; do
+    grep -qiF -- "$foreign" <<<"$causes" && fail "$program: its exit codes name the logger's cause '$foreign'"
+  done
+done
+causes=$("$BUILD_DIR/zkv-ctyconv" --help | sed -n '/^Exit status:/,$p')
+for foreign in "log file" printer; do
+  grep -qiF -- "$foreign" <<<"$causes" && fail "zkv-ctyconv: its exit codes name the label printer's cause '$foreign'"
 done
 
 [ "$failures" = 0 ] || exit 1

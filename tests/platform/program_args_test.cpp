@@ -12,7 +12,8 @@ namespace {
 
 constexpr ProgramInfo any_count{"zkv-test", "[NAME [PARAMETER]]", "Does a test.\n"};
 constexpr ProgramInfo none{"zkv-none", "", "Takes nothing.\n", 0};
-constexpr ProgramInfo one{"zkv-one", "[PATH]", "Takes a path.\n", 1};
+constexpr ProgramInfo one{"zkv-one", "[PATH]", "Takes a path.\n", 1,
+                          "  1  ended because something failed (PATH missing)\n  2  usage error (a second PATH)\n"};
 
 TEST(ProgramArgs, Requests) {
   struct Case {
@@ -71,8 +72,9 @@ TEST(ProgramArgs, HelpGoesToOutputWithUsageTextAndExitCodes) {
   EXPECT_EQ(a.err, "");
   EXPECT_EQ(a.out.rfind("Usage: zkv-one [PATH]\n       zkv-one --help | --version\nTakes a path.\n\nExit status:\n", 0), 0u)
       << a.out;
-  for (const char* code : {"\n  0  orderly end\n", "\n  1  ended because something failed", "\n  2  usage error"})
-    EXPECT_NE(a.out.find(code), std::string::npos) << code;
+  EXPECT_EQ(a.out.substr(a.out.find("Exit status:\n")),
+            "Exit status:\n  0  orderly end\n  1  ended because something failed (PATH missing)\n"
+            "  2  usage error (a second PATH)\n");
   EXPECT_EQ(AnswerFor(none, {"--help"}).out.rfind("Usage: zkv-none\n", 0), 0u);
 }
 
