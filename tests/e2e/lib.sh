@@ -340,12 +340,13 @@ e2e_rigctld_start() {
   e2e_fail "rigctld did not start (port ${want:-random})"
 }
 
-# Logger steps shared by the logger's tests.
+# Steps shared by the tests of the logger and the label printer.
 #   e2e_logger_contest [NAME]   the small country file and a prepared NAME.PAR (TEST
 #                               by default) in $E2E_WORK, so that no form is shown
 #   e2e_logger_past_help        Esc through the start-up help until the time window shows
 #   e2e_logger_to_entry         from the load message through help and time window to the entry line
 #   e2e_logger_quit             Alt-X, confirmed, and an exit code of 0
+#   e2e_labels_to_list          the label printer from its start to the contact list of TEST.LOG
 e2e_logger_contest() {
   local name=${1:-TEST} i
   cp "$SOURCE_DIR/tests/data/logger/ZKVCTY.DAT" "$E2E_WORK/"
@@ -376,6 +377,13 @@ e2e_logger_to_entry() {
   e2e_logger_past_help
   e2e_keys Enter Enter Enter
   e2e_wait_gone "GMT-DATE-PART"
+}
+e2e_labels_to_list() {
+  e2e_wait_for "OPERATOR FILE"
+  e2e_keys Enter
+  e2e_wait_for "LOG FILE"
+  e2e_keys Enter
+  e2e_wait_for " TEST.LOG "
 }
 e2e_logger_quit() {
   e2e_keys M-x

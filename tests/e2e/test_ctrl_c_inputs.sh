@@ -42,9 +42,6 @@ sleep 0.2
 no_heart "New F2 text"
 e2e_keys Enter
 e2e_wait_gone "New F2 text"
-e2e_keys M-x
-e2e_wait_for "Are you sure"
-e2e_keys y
-e2e_expect_eq "$(e2e_wait_exit)" 0 "exit code"
+e2e_logger_quit
 e2e_expect_eq "$(sed -n 9p "$E2E_WORK/TEST.PAR")" "$(printf 'MSG2\r')" "message F2 after Ctrl-C and Enter"
 e2e_pass "Ctrl-C as the first key types nothing in Jump, Find, the member search and a message text"

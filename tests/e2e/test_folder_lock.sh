@@ -134,12 +134,17 @@ e2e_expect_eq "$(log_size)" 126 "TEST.LOG after two contacts"
 [ ! -e "$lock" ] || e2e_fail "the lock file is left after a quit"
 e2e_pass "the first logger keeps its contacts and frees the folder at quit"
 
+# A logger of TEST killed with kill -9 at its entry line; $killed is its pid.
+kill_a_running_logger() {
+  e2e_start "$BUILD_DIR/zkv-logger" TEST
+  e2e_logger_to_entry
+  killed=$(e2e_program_pid)
+  kill -9 "$killed"
+  e2e_wait_exit >/dev/null
+}
+
 # ---- a killed logger leaves its file, but no lock
-e2e_start "$BUILD_DIR/zkv-logger" TEST
-e2e_logger_to_entry
-killed=$(e2e_program_pid)
-kill -9 "$killed"
-e2e_wait_exit >/dev/null
+kill_a_running_logger
 e2e_expect_eq "$(cat "$lock")" "$killed" "the lock file after kill -9"
 e2e_start "$BUILD_DIR/zkv-logger" OTHER
 e2e_wait_for "...any key..."
@@ -151,19 +156,12 @@ e2e_expect_eq "$(e2e_wait_exit)" 0 "exit code of Esc in the form"
 e2e_pass "after kill -9 the next logger takes the folder"
 
 # ---- a lock file left behind with a second name: a backup made with cp -al
-e2e_start "$BUILD_DIR/zkv-logger" TEST
-e2e_logger_to_entry
-killed=$(e2e_program_pid)
-kill -9 "$killed"
-e2e_wait_exit >/dev/null
+kill_a_running_logger
 cp -al "$E2E_WORK" "$E2E_TMP/backup"
 e2e_start "$BUILD_DIR/zkv-logger" TEST
 e2e_logger_to_entry
 e2e_expect_eq "$(cat "$lock")" "$(e2e_program_pid)" "the lock file made anew"
 e2e_expect_eq "$(stat -c %h "$lock")" 1 "links of the new lock file"
 e2e_expect_eq "$(cat "$E2E_TMP/backup/ZKVLOCK.PID")" "$killed" "the backup's lock file"
-e2e_keys M-x
-e2e_wait_for "Are you sure"
-e2e_keys y
-e2e_expect_eq "$(e2e_wait_exit)" 0 "exit code after the leftover was replaced"
+e2e_logger_quit
 e2e_pass "a leftover lock file with a second name is replaced; the backup keeps its own"

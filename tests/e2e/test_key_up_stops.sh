@@ -72,15 +72,20 @@ for signal in TSTP TTIN TTOU Ctrl-Z; do
   e2e_pass "$what: key up and the terminal given back before the stop, all redrawn and keying again after SIGCONT"
 done
 
+# A logger keying into the practice file, at the entry line; $logger is its pid.
+start_keying_logger() {
+  rm -f "$practice"
+  e2e_start env ZK_COM1=practice ZK_SIDETONE=none "$BUILD_DIR/zkv-logger" TEST ZYKB
+  e2e_logger_to_entry
+  logger=$(e2e_program_pid)
+}
+
 # SIGSTOP, which no program can catch, in the middle of a dash, for 1.5 s:
 # the line stays down until SIGCONT, and the practice file says so: the dash
 # ends after the stop, never on a time from before it, and no burst of
 # ticks follows (the message ends, as after any stop). The next message keys
 # its dashes alike again.
-rm -f "$practice"
-e2e_start env ZK_COM1=practice ZK_SIDETONE=none "$BUILD_DIR/zkv-logger" TEST ZYKB
-e2e_logger_to_entry
-logger=$(e2e_program_pid)
+start_keying_logger
 e2e_type Q1ABC
 e2e_keys F1
 keying_wait_key_down
@@ -112,10 +117,8 @@ done
 read -r shortest longest < <(dashes | head -n 3 | sort -n | awk 'NR == 1 { s = $1 } END { print s, $1 }')
 ((shortest > 200 && longest - shortest <= 20)) ||
   e2e_fail "the dashes after SIGSTOP and SIGCONT differ: $(dashes | head -n 3 | tr '\n' ' ')ms"
-e2e_keys Escape M-x
-e2e_wait_for "Are you sure"
-e2e_keys y
-e2e_expect_eq "$(e2e_wait_exit)" 0 "exit code after SIGSTOP and SIGCONT"
+e2e_keys Escape
+e2e_logger_quit
 e2e_pass "SIGSTOP: the dash lasts through the stop, no burst follows, and the next message keys its dashes alike"
 
 # A paused machine, which no signal tells of: the logger frozen for 1.5 s in
@@ -135,10 +138,7 @@ unfreeze() {
   rmdir "$group" 2>/dev/null || true
 }
 trap 'unfreeze; e2e_cleanup' EXIT
-rm -f "$practice"
-e2e_start env ZK_COM1=practice ZK_SIDETONE=none "$BUILD_DIR/zkv-logger" TEST ZYKB
-e2e_logger_to_entry
-logger=$(e2e_program_pid)
+start_keying_logger
 e2e_keys F1
 for ((i = 0; i < 300; i++)); do
   [ "$(grep -c ' DOWN$' "$practice")" -ge 2 ] && break  # the second dash is being keyed
@@ -160,8 +160,6 @@ mapfile -t held < <(awk '$2 == "DOWN" { down = $1 } $2 == "UP" && down != "" { p
 for d in "${held[@]:2:3}"; do
   ((d >= held[0] - 20 && d <= held[0] + 20)) || e2e_fail "a dash after the pause lasts $d ms, the one before ${held[0]} ms"
 done
-e2e_keys Escape M-x
-e2e_wait_for "Are you sure"
-e2e_keys y
-e2e_expect_eq "$(e2e_wait_exit)" 0 "exit code after the pause"
+e2e_keys Escape
+e2e_logger_quit
 e2e_pass "a paused machine: the dash being keyed lasts through the pause, the later ones keep their length, no burst"

@@ -182,10 +182,7 @@ for port in '$(tty)' /dev/tty; do
   [ "$port" == /dev/tty ] || port=$(e2e_tmux display -p -t "$E2E_TARGET" '#{pane_tty}')
   e2e_expect_eq "$(e2e_row 25 | cut -c1-61)" "$(printf ' %-60.60s' "Keying off: $port: is the program's own terminal")" \
     "the refusal of $port on row 25"
-  e2e_keys M-x
-  e2e_wait_for "Are you sure"
-  e2e_keys y
-  e2e_expect_eq "$(e2e_wait_exit)" 0 "exit code"
+  e2e_logger_quit
 done
 e2e_pass "the logger's own terminal is refused as a keying port, by its name and as /dev/tty"
 

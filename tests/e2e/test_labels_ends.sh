@@ -18,11 +18,7 @@ e2e_pass "no log file"
 # LPT1 behind a file the user named: the control bytes go first, then the label.
 cp "$SOURCE_DIR/tests/data/labels/TEST.LOG" "$E2E_WORK/"
 e2e_start env ZK_PRINTER_LPT1="$E2E_TMP/lpt1.prn" "$BUILD_DIR/zkv-labels"
-e2e_wait_for "OPERATOR FILE"
-e2e_keys Enter
-e2e_wait_for "LOG FILE"
-e2e_keys Enter
-e2e_wait_for " TEST.LOG "
+e2e_labels_to_list
 e2e_keys F3
 e2e_type a
 e2e_keys Enter
@@ -42,11 +38,7 @@ e2e_pass "printed through LPT1"
 # A printer that never gets ready: three error boxes, then the stop.
 mkfifo "$E2E_TMP/no_reader"
 e2e_start env ZK_PRINTER_LPT1="$E2E_TMP/no_reader" "$BUILD_DIR/zkv-labels"
-e2e_wait_for "OPERATOR FILE"
-e2e_keys Enter
-e2e_wait_for "LOG FILE"
-e2e_keys Enter
-e2e_wait_for " TEST.LOG "
+e2e_labels_to_list
 e2e_keys F3
 e2e_type a
 e2e_keys Enter

@@ -82,11 +82,7 @@ cp "$SOURCE_DIR/tests/data/labels/TEST.LOG" "$E2E_WORK/"
 printf '\xFE\xFE\xFE\xFE' | dd of="$E2E_WORK/TEST.LOG" bs=1 seek=$((11 * 63 + 1)) conv=notrunc 2>/dev/null
 before=$(md5sum <"$E2E_WORK/TEST.QSL")
 e2e_start "$BUILD_DIR/zkv-labels"
-e2e_wait_for "OPERATOR FILE"
-e2e_keys Enter
-e2e_wait_for "LOG FILE"
-e2e_keys Enter
-e2e_wait_for " TEST.LOG "
+e2e_labels_to_list
 e2e_expect_eq "$(cols 10 1 32)" "║   ■■■■   24-06-98  1412  G3ABC" "the cancelled contact's row"
 e2e_keys Enter
 e2e_wait_for "Cancelled QSO - no label !"
