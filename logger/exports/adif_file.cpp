@@ -78,8 +78,12 @@ std::string AdifMegahertz(std::uint64_t hz) {
   return std::to_string(hz / 1000000) + '.' + decimals;
 }
 
-std::string AdifText(const QsoLog& log, const ContactFrequencies& frequencies, const ContestParams& params,
-                     const DateTime& today) {
+namespace {
+
+// The file for these contacts in this order; naming the computers, each
+// contact also tells the one that logged it.
+std::string AdifFor(const std::vector<StationContact>& contacts, const ContestParams& params, const DateTime& today,
+                    bool name_computers) {
   std::string out = "Export from Zekavonikas ver " + std::string(version_text) + " *** ";
   out += HeaderText(params.own_call.view());
   out += " *** ";
@@ -90,34 +94,52 @@ std::string AdifText(const QsoLog& log, const ContactFrequencies& frequencies, c
   out += AdifField("programversion", program_version);
   out += "<eoh>";
   out += crlf;
-  for (int q = 1; q < log.next_qso; ++q) {
-    const QsoRecord& r = log.Slot(q);
+  for (const StationContact& c : contacts) {
+    const QsoRecord& r = *c.record;
     if (r.Cancelled()) continue;
     // The call whole, as in the log; blanks (from a note) are no part of a call.
     out += AdifField("call", RemoveChar(r.call.view(), ' '));
     out += AdifField("qso_date", AdifDate(r.qso_date.view()), true);
     out += AdifField("time_on", r.time_on.view());
     out += AdifField("band", AdifBand(r.band.view()));
-    if (const std::uint64_t hz = ContactFrequencyHz(frequencies, log, q)) out += AdifField("freq", AdifMegahertz(hz));
+    if (const std::uint64_t hz = ContactFrequencyHz(c)) out += AdifField("freq", AdifMegahertz(hz));
     out += crlf;
     out += AdifField("rst_sent", RemoveChar(r.rst_sent.view(), ' '));
     out += AdifField("rst_rcvd", RemoveChar(r.rst_rcvd.view(), ' '));
     // Most logging programs need the mode of a contact; every contact here is CW.
     out += AdifField("mode", "CW");
     // The exchange: the contact number is the serial number sent.
-    out += AdifField("stx", std::to_string(q));
+    out += AdifField("stx", std::to_string(c.number));
     if (!r.nr_rcvd.empty()) out += AdifField("srx", SerialValue(r.nr_rcvd.view()));
     if (!r.member_nr.empty()) out += AdifField("srx_string", r.member_nr.view());
     if (!params.own_member_nr.empty()) out += AdifField("stx_string", params.own_member_nr.view());
+    if (name_computers) out += AdifField(computer_field, c.station);
     out += "<eor>";
     out += crlf;
   }
   return out;
 }
 
+}  // namespace
+
+std::string AdifText(const QsoLog& log, const ContactFrequencies& frequencies, const ContestParams& params,
+                     const DateTime& today) {
+  return AdifFor(OwnStationContacts(log, frequencies, ""), params, today, false);
+}
+
+std::string AdifStationText(const std::vector<StationContact>& contacts, const ContestParams& params,
+                            const DateTime& today) {
+  return AdifFor(contacts, params, today, true);
+}
+
 void ExportAdif(const QsoLog& log, const ContactFrequencies& frequencies, const ContestParams& params,
                 std::string_view contest_name, const DateTime& today) {
   ReplaceFile(std::string(contest_name) + ".ADI", AdifText(log, frequencies, params, today));
+}
+
+void ExportStationAdif(const std::vector<StationContact>& contacts, const ContestParams& params,
+                       std::string_view contest_name, const DateTime& today) {
+  ReplaceFile(std::string(contest_name) + ".ADI", AdifStationText(contacts, params, today));
 }
 
 }  // namespace zk

@@ -8,6 +8,7 @@
 #include "logger/log/contact_frequencies.h"
 #include "logger/log/contest_params.h"
 #include "logger/log/qso_log.h"
+#include "logger/log/station_contacts.h"
 #include "platform/core/clock.h"
 
 namespace zk {
@@ -18,6 +19,13 @@ namespace zk {
 // exchange (serial numbers sent and received, member numbers).
 std::string AdifText(const QsoLog& log, const ContactFrequencies& frequencies, const ContestParams& params,
                      const DateTime& today);
+// The application field that names the computer a contact was logged on.
+inline constexpr std::string_view computer_field = "app_zkv-logger_computer";
+// The whole station's log the same way (every computer's contacts in the
+// station's time order, each with its computer's serial number), each
+// contact naming its computer in that field.
+std::string AdifStationText(const std::vector<StationContact>& contacts, const ContestParams& params,
+                            const DateTime& today);
 
 // "YYYYMMDD" from a stored "DDMMYY"; years above 90 are of the 1900s.
 std::string AdifDate(std::string_view ddmmyy);
@@ -26,8 +34,10 @@ std::string AdifBand(std::string_view band);
 // A frequency in Hz as MHz, with at least three decimals: 14025300 gives "14.0253".
 std::string AdifMegahertz(std::uint64_t hz);
 
-// Replaces the contest's file as a whole.
+// Replace the contest's file as a whole.
 void ExportAdif(const QsoLog& log, const ContactFrequencies& frequencies, const ContestParams& params,
                 std::string_view contest_name, const DateTime& today);
+void ExportStationAdif(const std::vector<StationContact>& contacts, const ContestParams& params,
+                       std::string_view contest_name, const DateTime& today);
 
 }  // namespace zk

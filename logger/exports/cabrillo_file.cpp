@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "logger/exports/cabrillo_file.h"
 
+#include <algorithm>
 #include <array>
 #include <set>
 
@@ -83,9 +84,9 @@ std::string CabrilloDate(std::string_view ddmmyy) {
   return d.substr(0, 4) + '-' + d.substr(4, 2) + '-' + d.substr(6, 2);
 }
 
-std::uint64_t FrequencyKhz(const ContactFrequencies& frequencies, const QsoLog& log, int q) {
-  if (const std::uint64_t hz = ContactFrequencyHz(frequencies, log, q)) return hz / 1000;
-  return BandLowEdge(BandIndex(log.Slot(q).band.view())) / 1000;
+std::uint64_t FrequencyKhz(const StationContact& contact) {
+  if (const std::uint64_t hz = ContactFrequencyHz(contact)) return hz / 1000;
+  return BandLowEdge(BandIndex(contact.record->band.view())) / 1000;
 }
 
 void Tag(std::string& out, std::string_view tag, std::string_view value) {
@@ -96,10 +97,10 @@ void Tag(std::string& out, std::string_view tag, std::string_view value) {
 }
 
 // "ALL", or the one band the counted contacts were made on.
-std::string CategoryBand(const QsoLog& log, bool single_band) {
+std::string CategoryBand(const std::vector<StationContact>& contacts, bool single_band) {
   std::set<int> bands;
-  for (int q = 1; q < log.next_qso; ++q)
-    if (!log.Slot(q).Cancelled()) bands.insert(BandIndex(log.Slot(q).band.view()));
+  for (const StationContact& c : contacts)
+    if (!c.record->Cancelled()) bands.insert(BandIndex(c.record->band.view()));
   if (!single_band || bands.size() != 1 || *bands.begin() == 0) return "ALL";
   return RemoveChar(band_texts[static_cast<std::size_t>(*bands.begin())], ' ') + "M";
 }
@@ -113,9 +114,14 @@ const CabrilloCategory& CabrilloCategoryOf(std::string_view category) {
   return cabrillo_categories[1];
 }
 
-CabrilloExport CabrilloText(const QsoLog& log, const ContactFrequencies& frequencies, const ContestParams& params,
-                            std::int64_t claimed_score) {
+namespace {
+
+// The file for these contacts in this order; with transmitter ids, each
+// computer's at the end of its lines.
+CabrilloExport CabrilloFor(const std::vector<StationContact>& contacts, const ContestParams& params,
+                           std::int64_t claimed_score, bool with_transmitters) {
   const CabrilloCategory& category = CabrilloCategoryOf(params.category.view());
+  const auto ids = with_transmitters ? TransmitterIds(contacts) : std::vector<std::pair<std::string_view, char>>{};
   CabrilloExport result;
   std::string& out = result.bytes;
   Tag(out, "START-OF-LOG", "3.0");
@@ -124,7 +130,7 @@ CabrilloExport CabrilloText(const QsoLog& log, const ContactFrequencies& frequen
   const std::string own_call = QsoFields().Call(params.own_call.view());
   Tag(out, "CALLSIGN", own_call);
   Tag(out, "CATEGORY-OPERATOR", category.operators);
-  Tag(out, "CATEGORY-BAND", CategoryBand(log, category.single_band));
+  Tag(out, "CATEGORY-BAND", CategoryBand(contacts, category.single_band));
   Tag(out, "CATEGORY-TRANSMITTER", category.transmitter);
   if (!category.power.empty()) Tag(out, "CATEGORY-POWER", category.power);
   Tag(out, "CATEGORY-MODE", "CW");
@@ -135,22 +141,28 @@ CabrilloExport CabrilloText(const QsoLog& log, const ContactFrequencies& frequen
   if (!params.home_address.empty()) Tag(out, "ADDRESS", HeaderText(params.home_address.view()));
   if (!params.own_member_nr.empty()) Tag(out, "SOAPBOX", "ZKV MEMBER NR " + HeaderText(params.own_member_nr.view()));
 
-  for (int q = 1; q < log.next_qso; ++q) {
-    const QsoRecord& r = log.Slot(q);
+  for (const StationContact& c : contacts) {
+    const QsoRecord& r = *c.record;
     if (r.Cancelled()) continue;
     QsoFields f;
     std::string line = "QSO: ";
-    line += PadLeftTo(std::to_string(FrequencyKhz(frequencies, log, q)), freq_width) + " CW ";
+    line += PadLeftTo(std::to_string(FrequencyKhz(c)), freq_width) + " CW ";
     line += f.Field(CabrilloDate(r.qso_date.view()), missing_number) + ' ';
     line += f.Field(r.time_on.view(), missing_number) + ' ';
     line += PadRightTo(f.Call(params.own_call.view()), call_width) + ' ';
     line += PadRightTo(f.Field(r.rst_sent.view(), missing_number), rst_width) + ' ';
-    line += PadRightTo(PadSerial(std::to_string(q)), exchange_width) + ' ';
+    line += PadRightTo(PadSerial(std::to_string(c.number)), exchange_width) + ' ';
     line += PadRightTo(f.Field(params.own_member_nr.view(), missing_member_nr), exchange_width) + ' ';
     line += PadRightTo(f.Call(r.call.view()), call_width) + ' ';
     line += PadRightTo(f.Field(r.rst_rcvd.view(), missing_number), rst_width) + ' ';
     line += PadRightTo(f.Field(r.nr_rcvd.view(), missing_number), exchange_width) + ' ';
-    line += f.Field(r.member_nr.view(), missing_member_nr);
+    if (with_transmitters) {
+      line += PadRightTo(f.Field(r.member_nr.view(), missing_member_nr), exchange_width) + ' ';
+      const auto id = std::find_if(ids.begin(), ids.end(), [&](const auto& e) { return e.first == c.station; });
+      line += id == ids.end() ? replacement_char : id->second;
+    } else {
+      line += f.Field(r.member_nr.view(), missing_member_nr);
+    }
     out += line;
     out += crlf;
     if (f.Replaced()) ++result.contacts_replaced;
@@ -160,11 +172,55 @@ CabrilloExport CabrilloText(const QsoLog& log, const ContactFrequencies& frequen
   return result;
 }
 
-int WriteCabrillo(const QsoLog& log, const ContactFrequencies& frequencies, const ContestParams& params,
-                  std::int64_t claimed_score, std::string_view contest_name) {
-  const CabrilloExport cabrillo = CabrilloText(log, frequencies, params, claimed_score);
+}  // namespace
+
+CabrilloExport CabrilloText(const QsoLog& log, const ContactFrequencies& frequencies, const ContestParams& params,
+                            std::int64_t claimed_score) {
+  return CabrilloFor(OwnStationContacts(log, frequencies, ""), params, claimed_score, false);
+}
+
+CabrilloExport CabrilloStationText(const std::vector<StationContact>& contacts, const ContestParams& params,
+                                   std::int64_t claimed_score) {
+  const std::string_view category = params.category.view();
+  const bool multi_tx = category.find("MULTI-TX") != std::string_view::npos;
+  return CabrilloFor(contacts, params, claimed_score, multi_tx);
+}
+
+std::vector<std::pair<std::string_view, char>> TransmitterIds(const std::vector<StationContact>& contacts) {
+  static constexpr std::string_view id_chars = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::vector<const StationContact*> firsts;
+  for (const StationContact& c : contacts) {
+    const auto known = std::find_if(firsts.begin(), firsts.end(), [&](const StationContact* f) { return f->station == c.station; });
+    if (known == firsts.end()) {
+      firsts.push_back(&c);
+    } else if (EarlierInStation(c, **known)) {
+      *known = &c;
+    }
+  }
+  std::sort(firsts.begin(), firsts.end(), [](const StationContact* a, const StationContact* b) { return EarlierInStation(*a, *b); });
+  std::vector<std::pair<std::string_view, char>> ids;
+  for (std::size_t k = 0; k < firsts.size(); ++k)
+    ids.emplace_back(firsts[k]->station, k < id_chars.size() ? id_chars[k] : replacement_char);
+  return ids;
+}
+
+namespace {
+
+int Replace(const CabrilloExport& cabrillo, std::string_view contest_name) {
   ReplaceFile(std::string(contest_name) + ".CBR", cabrillo.bytes);
   return cabrillo.contacts_replaced;
+}
+
+}  // namespace
+
+int WriteCabrillo(const QsoLog& log, const ContactFrequencies& frequencies, const ContestParams& params,
+                  std::int64_t claimed_score, std::string_view contest_name) {
+  return Replace(CabrilloText(log, frequencies, params, claimed_score), contest_name);
+}
+
+int WriteStationCabrillo(const std::vector<StationContact>& contacts, const ContestParams& params,
+                         std::int64_t claimed_score, std::string_view contest_name) {
+  return Replace(CabrilloStationText(contacts, params, claimed_score), contest_name);
 }
 
 }  // namespace zk

@@ -10,6 +10,7 @@
 #include "logger/log/contact_frequencies.h"
 #include "logger/log/contest_params.h"
 #include "logger/log/qso_log.h"
+#include "logger/log/station_contacts.h"
 
 namespace zk {
 
@@ -42,9 +43,20 @@ struct CabrilloExport {
 CabrilloExport CabrilloText(const QsoLog& log, const ContactFrequencies& frequencies, const ContestParams& params,
                             std::int64_t claimed_score);
 
-// Replaces the contest's file as a whole; gives the count of QSO lines with
+// The whole station's log (every computer's contacts, in the station's time
+// order): each contact with the serial number its computer sent and, for
+// the MULTI-TX categories, the transmitter-id column, one id per computer in
+// the order of their first contacts (0-9, then A-Z).
+CabrilloExport CabrilloStationText(const std::vector<StationContact>& contacts, const ContestParams& params,
+                                   std::int64_t claimed_score);
+// The transmitter id of each computer: by the time of its first contact.
+std::vector<std::pair<std::string_view, char>> TransmitterIds(const std::vector<StationContact>& contacts);
+
+// Replace the contest's file as a whole; give the count of QSO lines with
 // replaced characters.
 int WriteCabrillo(const QsoLog& log, const ContactFrequencies& frequencies, const ContestParams& params,
                   std::int64_t claimed_score, std::string_view contest_name);
+int WriteStationCabrillo(const std::vector<StationContact>& contacts, const ContestParams& params,
+                         std::int64_t claimed_score, std::string_view contest_name);
 
 }  // namespace zk

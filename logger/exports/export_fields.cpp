@@ -6,8 +6,12 @@
 namespace zk {
 
 std::uint64_t ContactFrequencyHz(const ContactFrequencies& frequencies, const QsoLog& log, int q) {
-  const std::uint64_t hz = frequencies.At(q);
-  if (hz == 0 || BandOfFrequency(hz) != BandIndex(log.Slot(q).band.view())) return 0;
+  return ContactFrequencyHz(StationContact{"", q, &log.Slot(q), frequencies.At(q)});
+}
+
+std::uint64_t ContactFrequencyHz(const StationContact& contact) {
+  const std::uint64_t hz = contact.hz;
+  if (hz == 0 || BandOfFrequency(hz) != BandIndex(contact.record->band.view())) return 0;
   return hz;
 }
 

@@ -7,6 +7,7 @@
 
 #include "logger/log/contact_frequencies.h"
 #include "logger/log/qso_log.h"
+#include "logger/log/station_contacts.h"
 
 namespace zk {
 
@@ -15,5 +16,7 @@ inline constexpr std::string_view program_id = "zkv-logger";
 // Contact q's frequency in Hz as rig control gave it, or 0 when none is known
 // or it lies outside the contact's band (its band was changed after logging).
 std::uint64_t ContactFrequencyHz(const ContactFrequencies& frequencies, const QsoLog& log, int q);
+// The same for a contact of the station.
+std::uint64_t ContactFrequencyHz(const StationContact& contact);
 
 }  // namespace zk

@@ -72,6 +72,13 @@ NetEntry Refused(NetRefusal why) {
 }
 
 // The fields both kinds of value begin with: the magic, the contest, the station.
+std::string Head(std::string_view magic, std::string_view contest, std::string_view station) {
+  std::string out(magic);
+  PutText<8>(out, contest);
+  PutText<8>(out, station);
+  return out;
+}
+
 NetRefusal CheckHead(std::string_view value, std::string_view magic, std::string_view contest, std::string& station) {
   if (value.substr(0, magic.size()) != magic) return NetRefusal::kind;
   const auto name = GetText<8>(value, 4);
@@ -146,9 +153,7 @@ QsoRecord CanonicalRecord(const QsoRecord& r) {
 }
 
 std::string EncodeContact(const SharedContact& contact, std::string_view contest) {
-  std::string out(contact_magic);
-  PutText<8>(out, contest);
-  PutText<8>(out, contact.station);
+  std::string out = Head(contact_magic, contest, contact.station);
   PutUint(out, static_cast<std::uint64_t>(contact.number), 2);
   PutUint(out, contact.version, 4);
   PutUint(out, contact.hz, 8);
@@ -158,9 +163,7 @@ std::string EncodeContact(const SharedContact& contact, std::string_view contest
 }
 
 std::string EncodePresence(const StationPresence& presence, std::string_view contest) {
-  std::string out(presence_magic);
-  PutText<8>(out, contest);
-  PutText<8>(out, presence.station);
+  std::string out = Head(presence_magic, contest, presence.station);
   PutUint(out, static_cast<std::uint64_t>(presence.band), 1);
   PutUint(out, static_cast<std::uint64_t>(std::clamp(presence.contacts, 0, 0xFFFF)), 2);
   PutUint(out, presence.beat, 4);
