@@ -17,6 +17,7 @@
 #include "logger/contest/startup.h"
 #include "logger/keyer/keyer_runtime.h"
 #include "logger/log/log_file.h"
+#include "logger/net/net_session.h"
 #include "logger/rig/rig_session.h"
 #include "platform/core/exit_codes.h"
 #include "platform/linux/files.h"
@@ -70,6 +71,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", command_line.refusal.c_str());
     return exit_usage;
   }
+  // The shared log switched on with a missing or bad setting: told before anything is written.
+  const NetSettingsResult net_settings = ReadNetSettings(std::getenv("ZK_NET"), std::getenv("ZK_STATION"));
+  if (!net_settings.problem.empty()) {
+    std::fprintf(stderr, "%s\n", net_settings.problem.c_str());
+    return exit_usage;
+  }
   if (!FileExists(country_file_name)) {
     std::printf("%s\n", MissingCountryFileText().c_str());
     return exit_failure;
@@ -104,11 +111,14 @@ int main(int argc, char** argv) {
   state.keyer.wake = Wake;
   // Rig control when ZK_RIG names a rigctld; its thread wakes the waiting keyboard.
   ConfigureRig(state.rig, std::getenv("ZK_RIG"));
+  ConfigureNet(state.net, net_settings);
   // A termination signal ends the logger as a confirmed quit does.
   keyboard.SetTerminationHandler([&state] { QuitConfirmed(state); });
   try {
     StartLogger(state, command_line, FreeMemoryBytes());
     StartRigLink(state.rig, MakeTcpConnection, Wake);
+    // The shared log when ZK_NET names its servers; its threads wake the waiting keyboard.
+    StartNetLink(state.net, Wake);
     RunEntryLoop(state);
   } catch (const ProgramExit& end) {
     terminal.Stop();

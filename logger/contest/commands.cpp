@@ -10,6 +10,7 @@
 #include "logger/contest/entry_screen.h"
 #include "logger/contest/help_text.h"
 #include "logger/contest/logger_state.h"
+#include "logger/contest/net_screen.h"
 #include "logger/contest/print_dialog.h"
 #include "logger/contest/quit.h"
 #include "logger/contest/rate_chart.h"
@@ -24,6 +25,7 @@
 #include "logger/rules/dupe_check.h"
 #include "logger/rules/rate_histogram.h"
 #include "logger/rules/report_print.h"
+#include "logger/rules/score.h"
 
 namespace zk {
 namespace {
@@ -33,8 +35,13 @@ constexpr std::size_t port_field_width = 8;
 
 std::string ContestName(const LoggerState& state) { return state.files.contest_name.str(); }
 
+// With the shared log the exports write the whole station's log.
 void ExportAdifCommand(LoggerState& state, std::string_view) {
-  ExportAdif(state.log, state.frequencies, state.params, ContestName(state), state.console.clock.Now());
+  if (state.net.on) {
+    ExportStationAdif(StationLog(state), state.params, ContestName(state), state.console.clock.Now());
+  } else {
+    ExportAdif(state.log, state.frequencies, state.params, ContestName(state), state.console.clock.Now());
+  }
   ShowNotice(state.console.screen, notice_row, "Conversion ready -> " + ContestName(state) + ".ADI !");
 }
 
@@ -48,7 +55,8 @@ std::string CabrilloNotice(std::string_view contest_name, int contacts_replaced)
 void CabrilloCommand(LoggerState& state, std::string_view) {
   const MultLists& mults = state.rules.mults;
   const std::int64_t score = std::int64_t{mults.total_mults} * mults.total_points;
-  const int replaced = WriteCabrillo(state.log, state.frequencies, state.params, score, ContestName(state));
+  const int replaced = state.net.on ? WriteStationCabrillo(StationLog(state), state.params, score, ContestName(state))
+                                    : WriteCabrillo(state.log, state.frequencies, state.params, score, ContestName(state));
   ShowNotice(state.console.screen, notice_row, CabrilloNotice(ContestName(state), replaced));
 }
 
@@ -78,16 +86,28 @@ void PrintLogCommand(LoggerState& state, std::string_view) {
   const ContestParams& p = state.params;
   const StationData station{p.own_call.str(),         p.own_member_nr.str(),    p.operator_name.str(),
                             p.home_address.str(),     p.portable_address.str(), p.category.str()};
-  PrintLog(state.console, state.popups, PrintoutSource{state.log, station, state.rules.mults}, ContestName(state));
+  // The print-out is this computer's own log: with the shared log its
+  // summary counts the own contacts, not the station's as the panel does.
+  MultLists own = state.rules.mults;
+  if (state.net.on) {
+    const ScoreFigures figures = ScoreOf(state.log, own);
+    own.total_mults = static_cast<std::int32_t>(figures.total_mults);
+    own.total_points = static_cast<std::int32_t>(figures.total_points);
+  }
+  PrintLog(state.console, state.popups, PrintoutSource{state.log, station, own}, ContestName(state));
   ShowNotice(state.console.screen, notice_row, "Contest log   OK -> " + ContestName(state) + ".FIL !");
 }
 
 void MultCommand(LoggerState& state, std::string_view) {
   std::vector<std::string> entries;
-  for (const ShortText<6>& m : state.rules.mults.band_mults[static_cast<std::size_t>(state.log.current_band)]) {
+  const auto band = static_cast<std::size_t>(state.log.current_band);
+  for (const ShortText<6>& m : state.rules.mults.band_mults[band]) {
     if (m.empty()) break;
     entries.push_back(m.str());
   }
+  // With the shared log, the countries the other computers hold on the band besides.
+  for (const std::string& held : state.rules.station.held[band])
+    if (std::find(entries.begin(), entries.end(), held) == entries.end()) entries.push_back(held);
   ShowMultList(state.console, entries);
 }
 
@@ -118,6 +138,7 @@ void ScpCommand(LoggerState& state, std::string_view) {
 }
 
 bool ScpLoaded(const LoggerState& state) { return state.scp.Loaded(); }
+bool NetOn(const LoggerState& state) { return state.net.on; }
 
 // A port command that took its port: the header shows that port from now on,
 // also when it is drawn whole again.
@@ -160,6 +181,7 @@ const std::array command_table = {
     CommandRow{"MEM", CommandMatch::exact, MemoryCommand},
     CommandRow{"CABRILLO", CommandMatch::exact, CabrilloCommand},
     CommandRow{"SCP", CommandMatch::exact, ScpCommand, ScpLoaded},
+    CommandRow{"NET", CommandMatch::exact, [](LoggerState& s, std::string_view) { ShowNetList(s); }, NetOn},
 };
 
 int MultSortKey(std::string_view entry) {

@@ -14,6 +14,7 @@
 #include "logger/contest/member_search.h"
 #include "logger/contest/message_keys.h"
 #include "logger/contest/mult_updates.h"
+#include "logger/contest/net_screen.h"
 #include "logger/contest/points_edit.h"
 #include "logger/contest/rig_screen.h"
 #include "logger/contest/rules_context.h"
@@ -59,13 +60,14 @@ int ShiftMessageKeyIndex(KeyCode key) {
 // key_event. With a Winkeyer its failure is told while the wait goes on.
 KeyCode ReadEntryKey(LoggerState& state, bool call_field) {
   Keyboard& keyboard = state.console.keyboard;
-  if (!state.rig.on && !KeyerNoticesMayCome(state)) return ReadKeyCode(keyboard);
+  if (!state.rig.on && !state.net.on && !KeyerNoticesMayCome(state)) return ReadKeyCode(keyboard);
   struct CheckOff {
     Keyboard& keyboard;
     ~CheckOff() { keyboard.wait_check = nullptr; }
   } check_off{keyboard};
   keyboard.wait_check = [&state, call_field] {
     ShowDueKeyerNotices(state);
+    CheckNet(state);
     return CheckRig(state, call_field);
   };
   return ReadKeyCode(keyboard);
@@ -416,8 +418,9 @@ int CallEditor(LoggerState& state) {
     }
     store();
     UpdateEntryContact(state);
-    // With the super-check-partial list the area follows the call from the first contact on.
-    if (entry.call_changed && (log.next_qso > 1 || state.scp.Active())) {
+    // With the super-check-partial list, or other computers' contacts, the
+    // area follows the call from the first contact on.
+    if (entry.call_changed && (log.next_qso > 1 || state.scp.Active() || !state.rules.station.others.empty())) {
       ShowCallCompletions(RulesFor(state), call);
     }
     entry.call_changed = false;

@@ -14,6 +14,7 @@
 #include "logger/contest/logger_state.h"
 #include "logger/contest/message_keys.h"
 #include "logger/contest/mult_updates.h"
+#include "logger/contest/net_screen.h"
 #include "logger/contest/quit.h"
 #include "logger/contest/rig_screen.h"
 #include "logger/contest/rules_context.h"
@@ -145,9 +146,11 @@ bool ProcessCall(LoggerState& state) {
   ResolvePrefix(state, log.current_qso, true, r.mult, r.points);
   if (log.IsNewContact()) {
     CheckNewMultPerBand(state.rules.mults, r.mult.view());
+    if (state.rules.station.on) ClearHeldBands(state.rules.station, state.rules.mults, r.mult.view());
     r.band = band_texts[static_cast<std::size_t>(log.current_band)];
   }
-  if (log.current_qso > 1) {
+  // The first contact has nothing to be checked against, unless other computers logged before it.
+  if (log.current_qso > 1 || !state.rules.station.others.empty()) {
     state.entry.dupe_flag = CheckDupe(RulesFor(state), r.call.view(), r.band.view(), log.current_part);
     MemberDb& members = state.rules.members;
     if (!state.entry.dupe_flag && members.dbase_on && !r.call.empty()) {
@@ -156,10 +159,13 @@ bool ProcessCall(LoggerState& state) {
     }
     if (state.entry.dupe_flag) r.points = 0;
     DrawNumberField(screen, row, log_column::points, r.points);
+    // The contact keeps its country while it is new in this log, so that this
+    // log's lists stay whole; with the shared log a country another computer
+    // holds on the band is no news.
     const bool new_mult = IsNewMult(state.rules.mults, log, state.prefixes, log.current_qso, false);
-    if (new_mult) {
+    if (new_mult && !OthersHold(state.rules.station, BandIndex(r.band.view()), r.mult.view())) {
       ShowNewMultNotice(state);
-    } else if (log.IsNewContact()) {
+    } else if (!new_mult && log.IsNewContact()) {
       r.mult = "";
     }
   }
@@ -207,6 +213,7 @@ void LogContact(LoggerState& state) {
   if (new_contact) {
     NoteContactFrequency(state, log.current_qso);
     WriteLogRecord(state.files, state.stored, log, state.frequencies, log.current_qso);
+    ShareWritten(state, log.current_qso);
   } else {
     WriteChangedRecords(state);
   }

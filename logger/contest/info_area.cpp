@@ -49,6 +49,14 @@ std::vector<Cell> BottomLine(const CellScreen& screen) {
 
 }  // namespace
 
+void PutOnScreen(CellScreen& screen, int column, int row, int width, std::string_view text, std::uint8_t attr) {
+  const WindowState before = screen.SaveWindowState();
+  screen.SetWindow(1, 1, screen_cols, screen_rows);
+  screen.PutRun(column, row, width, ' ', attr);
+  screen.PutText(column, row, text.substr(0, static_cast<std::size_t>(width)), attr);
+  screen.RestoreWindowState(before);
+}
+
 void ShowBottomNotice(CellScreen& screen, BottomNotice& notice, std::string_view text) {
   // A notice over a notice still shown keeps what the first one covers.
   if (notice.under.empty() || BottomLine(screen) != notice.shown) notice.under = BottomLine(screen);

@@ -31,6 +31,10 @@ void PutOnEntryLine(CellScreen& screen, int entry_row, int column, std::string_v
 // behind the text.
 void WriteClipped(CellScreen& screen, int x, int y, std::string_view text);
 
+// Draws at a place of the whole screen, blanking `width` cells first (the text
+// is cut to them), and gives the current window and cursor back.
+void PutOnScreen(CellScreen& screen, int column, int row, int width, std::string_view text, std::uint8_t attr);
+
 // A notice that takes the information area's bottom line whole (row 25,
 // columns 1-61), white on brown, as rig control and the lists tell their
 // problems. What it covers is kept, so that it can be taken back.

@@ -4,6 +4,7 @@
 #include "logger/contest/entry_screen.h"
 #include "logger/contest/logger_state.h"
 #include "logger/contest/mult_updates.h"
+#include "logger/contest/net_screen.h"
 #include "logger/contest/rules_context.h"
 #include "logger/contest/statistics_panel.h"
 #include "logger/log/log_file.h"
@@ -25,6 +26,7 @@ void WriteChangedRecords(LoggerState& state) {
   SelectLogWindow(screen);
   for (int n : CorrectedContacts(state.stored, log)) {
     WriteLogRecord(state.files, state.stored, log, state.frequencies, n);
+    ShareWritten(state, n);
     const int line = n - first_shown + 1;
     if (line >= 1 && line <= log_lines) DrawLogLine(screen, line, log.Slot(n));
   }

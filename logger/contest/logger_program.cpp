@@ -25,6 +25,7 @@ const ProgramInfo logger_program{
     "  CONTEST.FIL .RES .ADI .CBR\n"
     "                      print-out, result file, ADIF and Cabrillo exports\n"
     "  CONTEST.FRQ         the contacts' frequencies, with rig control\n"
+    "  CONTEST.NET         the other computers' contacts, with the shared log\n"
     "  MASTER.SCP          calls for super check partial, unless ZK_SCP is set\n"
     "  PRACTICE.TXT        key-down and key-up times of the practice device\n"
     "  ZKVLOCK.PID         held while the logger runs: one logger per folder\n"
@@ -39,6 +40,10 @@ const ProgramInfo logger_program{
     "  ZK_RIG              rig control through Hamlib's rigctld: HOST:PORT, or\n"
     "                      rigctld for 127.0.0.1:4532\n"
     "  ZK_SCP              PATH of the MASTER.SCP for super check partial\n"
+    "  ZK_NET              the shared log of a multi-operator station: its NATS\n"
+    "                      servers, nats://[USER:PASSWORD@]HOST:PORT,... or tls://\n"
+    "  ZK_STATION          this computer's name in the station (1 to 8 letters\n"
+    "                      or digits), needed with ZK_NET\n"
     "\n"
     "Keys: Alt-H help, Alt-X quit; command words are typed into the call field.\n"
     "zkv-logger(1) lists the keys, the commands and the terminal settings.\n",
@@ -48,6 +53,7 @@ const ProgramInfo logger_program{
     "     error report: a file that cannot be read or written, memory or file\n"
     "     descriptors run out)\n"
     "  2  usage error (an unknown option, a contest name longer than 8\n"
-    "     characters or naming no plain file of the folder)\n"};
+    "     characters or naming no plain file of the folder, ZK_NET or\n"
+    "     ZK_STATION not sound while ZK_NET is set)\n"};
 
 }  // namespace zk

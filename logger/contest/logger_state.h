@@ -15,6 +15,7 @@
 #include "logger/log/contest_files.h"
 #include "logger/log/contest_params.h"
 #include "logger/log/qso_log.h"
+#include "logger/net/net_session.h"
 #include "logger/rig/rig_state.h"
 #include "logger/rules/prefix_table.h"
 #include "logger/rules/rules_state.h"
@@ -90,6 +91,9 @@ struct LoggerState {
   RulesState rules;  // member database and multiplier lists
   ScpState scp;      // the super-check-partial list; empty without MASTER.SCP
   RigState rig;      // rig control through rigctld (ZK_RIG)
+  NetState net;      // the shared log of a multi-operator station (ZK_NET, ZK_STATION)
+  BottomNotice net_notice;          // the shared log's loss told on row 25, taken back when linked again
+  std::uint64_t station_indexed = 0;  // the store's generation the station's view was built from
 };
 
 }  // namespace zk

@@ -15,15 +15,6 @@ namespace {
 constexpr int place_column = 62, place_row = 25, place_width = 19;
 constexpr std::uint8_t place_attr = 0x30;  // the help line's black on cyan
 
-// Draws at an absolute place and gives the editor its window and cursor back.
-void PutAbsolute(CellScreen& screen, int column, int row, int width, std::string_view text, std::uint8_t attr) {
-  const WindowState before = screen.SaveWindowState();
-  screen.SetWindow(1, 1, screen_cols, screen_rows);
-  screen.PutRun(column, row, width, ' ', attr);
-  screen.PutText(column, row, text.substr(0, static_cast<std::size_t>(width)), attr);
-  screen.RestoreWindowState(before);
-}
-
 // The bottom line of the information area, whole, so no part of what stood
 // there is left beside the notice.
 void ShowRigNotice(LoggerState& state, const std::string& text) {
@@ -35,7 +26,7 @@ void TakeReport(LoggerState& state) {
   // The rig answers again: the notice of its loss is no longer true.
   if (news.answered_again) TakeBackBottomNotice(state.console.screen, state.rig_notice);
   for (const std::string& notice : news.notices) ShowRigNotice(state, notice);
-  if (news.place) PutAbsolute(state.console.screen, place_column, place_row, place_width, *news.place, place_attr);
+  if (news.place) PutOnScreen(state.console.screen, place_column, place_row, place_width, *news.place, place_attr);
 }
 
 void TuneRig(LoggerState& state, std::uint64_t hz) {

@@ -15,6 +15,7 @@
 #include "logger/contest/info_area.h"
 #include "logger/contest/keyer_session.h"
 #include "logger/contest/logger_state.h"
+#include "logger/contest/net_screen.h"
 #include "logger/contest/rules_context.h"
 #include "logger/contest/setup_picker.h"
 #include "logger/contest/statistics_panel.h"
@@ -142,7 +143,7 @@ std::string FrequencyFileRefusal(const ContestFiles& files) {
 
 std::string HoldContestFiles(std::string_view contest_name) {
   const ContestFiles f = ContestFilesFor(contest_name);
-  return HoldFiles({f.par_name, f.log_name, f.not_name, f.frq_name, std::string(member_file_name)});
+  return HoldFiles({f.par_name, f.log_name, f.not_name, f.frq_name, f.net_name, std::string(member_file_name)});
 }
 
 void StartLogger(LoggerState& state, const CommandLine& command_line, std::uint64_t free_bytes) {
@@ -196,6 +197,8 @@ void StartLogger(LoggerState& state, const CommandLine& command_line, std::uint6
     ShowErrorBox(state.console, state.popups, FrequencyFileRefusal(state.files));
   }
   state.frequencies = LoadContactFrequencies(state.files, state.stored, state.log);
+  // With the shared log: NAME.NET, and the station's view for the panels below.
+  OpenSharedLog(state);
   // A log that cannot be written is found now, not at the first contact.
   WriteAt(state.files.log_name, 0, "");
   state.contest_open = true;

@@ -7,6 +7,7 @@
 #include "common/widgets.h"
 #include "logger/contest/info_area.h"
 #include "logger/rules/score.h"
+#include "logger/rules/station_rules.h"
 
 namespace zk {
 
@@ -50,7 +51,8 @@ std::string PartialLine(const QsoRecord& q) {
 
 void ShowStatistics(const RulesContext& ctx) {
   CellScreen& screen = ctx.console.screen;
-  const ScoreFigures figures = ScoreOf(ctx.log, ctx.rules.mults);
+  const ScoreFigures figures = ctx.rules.station.on ? StationScoreOf(ctx.log, ctx.rules.mults, ctx.rules.station)
+                                                    : ScoreOf(ctx.log, ctx.rules.mults);
   const WindowState before = screen.SaveWindowState();
   screen.SetWindow(panel_left, panel_top, panel_right, panel_bottom);
   screen.SetTextAttr(panel_attr);
@@ -82,16 +84,23 @@ void ShowPartialCallList(const RulesContext& ctx, std::string_view text) {
   CellScreen& screen = ctx.console.screen;
   const WindowState before = screen.SaveWindowState();
   EnterInfoArea(screen);
-  int listed = 0;
+  // This log's earlier contacts, then with the shared log the other computers', each naming its computer.
+  std::vector<std::string> lines;
   for (int i = 1; !text.empty() && i < ctx.log.current_qso; ++i) {
     const QsoRecord& q = ctx.log.Slot(i);
-    if (q.call.view().find(text) == std::string_view::npos) continue;
+    if (q.call.view().find(text) != std::string_view::npos) lines.push_back(PartialLine(q));
+  }
+  if (ctx.rules.station.on)
+    for (const StationContact* c : OthersContaining(ctx.rules.station, text))
+      lines.push_back(PadRight(c->station, 4) + PartialLine(*c->record).substr(4));
+  int listed = 0;
+  for (const std::string& line : lines) {
     // Six lines fill the area; the page waits before the seventh so none scrolls away.
     if (listed > 0 && listed % partial_lines_per_page == 0) {
       if (ReadKeyCode(ctx.console.keyboard) == key_esc) break;
       screen.ClearWindow();
     }
-    WriteClipped(screen, 1, listed % partial_lines_per_page + 1, PartialLine(q));
+    WriteClipped(screen, 1, listed % partial_lines_per_page + 1, line);
     ++listed;
   }
   BackToLogWindow(screen, before);

@@ -5,6 +5,7 @@
 
 #include "logger/contest/info_area.h"
 #include "logger/rules/dupe_check.h"
+#include "logger/rules/station_rules.h"
 #include "logger/scp/scp_matches.h"
 
 namespace zk {
@@ -44,13 +45,23 @@ bool CheckDupe(const RulesContext& ctx, std::string_view call, std::string_view 
     if (ctx.rules.mults.new_mult_on_band[static_cast<std::size_t>(b)])
       screen.PutRun(5, b, 1, needed_mark, info_attr);
   }
-  const WorkedBefore worked = FindWorkedBefore(ctx.log, call, band, part, ctx.log.current_qso);
+  // With the shared log the other computers' contacts count too; a line of
+  // theirs names its computer.
+  const StationView& station = ctx.rules.station;
+  StationWorkedBefore over_station;
+  if (station.on) {
+    over_station = FindStationWorkedBefore(ctx.log, station, call, band, part, ctx.log.current_qso);
+  } else {
+    over_station.found = FindWorkedBefore(ctx.log, call, band, part, ctx.log.current_qso);
+  }
+  const WorkedBefore& worked = over_station.found;
   if (worked.dupe && ctx.duplicate_warning) ctx.duplicate_warning();
   for (int row = 1; row <= band_count; ++row) {
     const QsoRecord* earlier = worked.last[static_cast<std::size_t>(row)];
     if (earlier == nullptr) continue;
+    const std::string_view computer = over_station.station[static_cast<std::size_t>(row)];
     screen.SetTextAttr(worked.same[static_cast<std::size_t>(row)] ? dupe_attr : worked_attr);
-    WriteClipped(screen, worked_line_column, row, WorkedLine(*earlier));
+    WriteClipped(screen, worked_line_column, row, computer.empty() ? WorkedLine(*earlier) : OtherWorkedLine(computer, *earlier));
   }
   BackToLogWindow(screen, before);
   if (worked.dupe) {
@@ -65,7 +76,13 @@ void ShowCallCompletions(const RulesContext& ctx, std::string_view text) {
   CellScreen& screen = ctx.console.screen;
   const WindowState before = screen.SaveWindowState();
   EnterInfoArea(screen);
-  const std::vector<std::string_view> listed = CallCompletions(ctx.log, text, ctx.log.current_qso, completion_places);
+  std::vector<std::string_view> listed = CallCompletions(ctx.log, text, ctx.log.current_qso, completion_places);
+  // The other computers' calls follow this log's own.
+  if (ctx.rules.station.on) {
+    const std::vector<std::string_view> others =
+        OtherCallCompletions(ctx.rules.station, text, listed, completion_places - listed.size());
+    listed.insert(listed.end(), others.begin(), others.end());
+  }
   for (std::size_t k = 0; k < listed.size(); ++k) PutInPlace(screen, k, listed[k], info_attr);
   if (ctx.scp) {
     const ScpPlaces found = ScpMatchesFor(*ctx.scp, text, listed, completion_places - listed.size());

@@ -10,6 +10,7 @@ ContestFiles ContestFilesFor(std::string_view contest_name) {
   f.log_name = f.contest_name.str() + ".LOG";
   f.not_name = f.contest_name.str() + ".NOT";
   f.frq_name = f.contest_name.str() + ".FRQ";
+  f.net_name = f.contest_name.str() + ".NET";
   return f;
 }
 

@@ -19,6 +19,7 @@ struct ContestFiles {
   std::string log_name;  // contest_name + ".LOG"
   std::string not_name;  // contest_name + ".NOT"
   std::string frq_name;  // contest_name + ".FRQ", the contacts' frequencies with rig control
+  std::string net_name;  // contest_name + ".NET", the other computers' contacts with the shared log
 };
 
 // The names of the contest's files (the name is cut to 8 characters).

@@ -18,6 +18,11 @@ NetReport NetMailbox::Latest() const {
   return report_;
 }
 
+std::uint64_t NetMailbox::Sequence() const {
+  std::lock_guard lock(mutex_);
+  return report_.sequence;
+}
+
 bool NetMailbox::Publish(NetReport next) {
   next.waiting = outbox_.Waiting();
   if (SameReport(next, report_)) return false;

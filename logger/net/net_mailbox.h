@@ -43,6 +43,7 @@ class NetMailbox {
 
   // The foreground.
   NetReport Latest() const;
+  std::uint64_t Sequence() const;  // Latest().sequence, without the copy
   // Contact n of the own log as it stands now (logged, corrected or cancelled).
   void SetOwn(int number, const QsoRecord& record, std::uint64_t hz);
   // The band of the entry line and the number of logged contacts, for the other computers' NET list.

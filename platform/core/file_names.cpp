@@ -30,7 +30,7 @@ bool SameFileName(std::string_view a, std::string_view b) {
 
 bool IsProgramFileName(std::string_view name) {
   static constexpr std::string_view patterns[] = {
-      "*.LOG", "*.PAR", "*.NOT", "*.SET", "*.FIL", "*.RES", "*.ADI", "*.CBR", "*.FRQ", "*.QSL", "*.USR",
+      "*.LOG", "*.PAR", "*.NOT", "*.SET", "*.FIL", "*.RES", "*.ADI", "*.CBR", "*.FRQ", "*.NET", "*.QSL", "*.USR",
       "*.BAK", "*.BK?", "*.$$$", "CALL_ZKV.DAT", "ZKVCTY.DAT", "ZKVCTY.NEW", "ZKVCLOCK.DAT", "CTY.DAT", "MASTER.SCP",
       folder_lock_file_name,
   };

@@ -19,7 +19,8 @@ namespace zk::testing {
 
 class TcpRelay {
  public:
-  explicit TcpRelay(int target_port) : target_(target_port) { Open(0); }
+  // On a free port, or on the one given.
+  explicit TcpRelay(int target_port, int port = 0) : target_(target_port) { Open(port); }
   ~TcpRelay() { Cut(); }
   TcpRelay(const TcpRelay&) = delete;
   TcpRelay& operator=(const TcpRelay&) = delete;
