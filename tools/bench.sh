@@ -7,10 +7,13 @@
 # the super-check-partial list (indexing, memory, the completion list per
 # keystroke), the keyer's edge lateness and CPU use, the bytes sent to the
 # terminal for one keystroke in the call field of the running logger, the
-# logger's idle CPU with a rig connected and without, and the converter on
-# the current CTY.DAT.
+# logger's idle CPU with a rig connected and without, the shared log on
+# loopback (from a contact handed over at one computer to another's duplicate
+# check, a late joiner's start-up with 20 computers of 2000 contacts and its
+# memory, the call field's per-key cost with them against a lone log), and
+# the converter on the current CTY.DAT.
 # Figures only: nothing passes or fails on time. Needs tmux and the Debian
-# packages hamradio-files and libhamlib-utils.
+# packages hamradio-files, libhamlib-utils and nats-server.
 #
 #   tools/bench.sh [keyer seconds, default 20]
 set -euo pipefail
@@ -24,12 +27,13 @@ for f in "$cty" "$scp"; do
   [ -f "$f" ] || { echo "missing $f (Debian package hamradio-files)" >&2; exit 1; }
 done
 command -v rigctld >/dev/null || { echo "missing rigctld (Debian package libhamlib-utils)" >&2; exit 1; }
+command -v nats-server >/dev/null || { echo "missing nats-server (Debian package nats-server)" >&2; exit 1; }
 
 # The build's own output only when it fails: the figures stay alone on stdout.
 mkdir -p "$build"
 if ! { cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTS=OFF &&
        cmake --build "$build" -j"$(nproc)" --target zkv-logger zkv-ctyconv logger_startup_bench rules_bench scp_bench \
-         keyer_bench; } \
+         keyer_bench net_bench; } \
      >"$build/bench-build.log" 2>&1; then
   cat "$build/bench-build.log" >&2
   exit 1
@@ -51,6 +55,7 @@ unset ZK_SCP
 "$build/bench/logger_startup_bench" "$cty" "$scp"
 "$build/bench/rules_bench" "$cty" "$scp"
 "$build/bench/scp_bench" "$scp"
+"$build/bench/net_bench" "$scp"
 # The keyer prints lateness and CPU on one line: one figure a line here.
 "$build/bench/keyer_bench" "$keyer_seconds" |
   sed -E 's/^keyer: (edges=[0-9]+ p50_us=[^ ]+ p99_us=[^ ]+ max_us=[^ ]+) (cpu_pct=.*)$/keyer_edge_lateness: \1\nkeyer_cpu: \2/'
