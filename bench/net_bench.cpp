@@ -57,19 +57,6 @@ std::size_t ResidentBytes() {
   return static_cast<std::size_t>(resident) * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
 }
 
-std::vector<std::string> CallsOf(const std::string& scp) {
-  std::vector<std::string> calls;
-  std::size_t from = 0;
-  while (from < scp.size()) {
-    std::size_t end = scp.find('\n', from);
-    if (end == std::string::npos) end = scp.size();
-    std::string line = scp.substr(from, end - from);
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-    if (!line.empty() && line[0] != '#' && line.size() <= 14) calls.push_back(line);
-    from = end + 1;
-  }
-  return calls;
-}
 
 QsoRecord Record(int n, const std::string& call, int minute) {
   QsoRecord r;
@@ -190,7 +177,7 @@ std::vector<double> PerKey(LoggerState& state, const std::vector<std::string>& c
 
 int main(int argc, char** argv) {
   const std::string path = argc > 1 ? argv[1] : "/usr/share/hamradio-files/MASTER.SCP";
-  const std::vector<std::string> calls = CallsOf(bench::ReadFile(path));
+  const std::vector<std::string> calls = bench::CallList(bench::ReadFile(path));
   if (calls.size() < 1000) {
     std::fprintf(stderr, "no MASTER.SCP at %s (Debian package hamradio-files)\n", path.c_str());
     return 1;

@@ -33,23 +33,10 @@
 namespace {
 
 using namespace zk;
+using bench::CallList;
 using bench::ReadFile;
 using bench::Stopwatch;
 
-// The calls of a call-sign list, one a line, '#' lines left out.
-std::vector<std::string> CallList(const std::string& text) {
-  std::vector<std::string> calls;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t end = text.find('\n', pos);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(pos, end - pos);
-    pos = end + 1;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty() && line[0] != '#' && line.size() <= 14) calls.push_back(line);
-  }
-  return calls;
-}
 
 double Ns(Stopwatch::duration d) { return std::chrono::duration<double, std::nano>(d).count(); }
 

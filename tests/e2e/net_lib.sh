@@ -19,6 +19,9 @@
 #   net_log NAME CALL NR        logs a contact on NAME and waits until its log file grew
 #   net_panel_totals NAME       the statistics panel's TOTAL and SCORE rows of NAME as
 #                               one line of words: "TOTAL 3 5 SCORE 15"
+#   net_totals_are TOTALS NAME...  true when each of the loggers' panels shows them
+#   net_indicator_is NAME TEXT  true when NAME's indicator on the log frame shows TEXT
+#   net_wait_until SECS CMD...  polls CMD until it succeeds; fails the test after SECS
 command -v nats-server >/dev/null || e2e_fail "nats-server is not installed (Debian package nats-server)"
 
 NET_DIR="$E2E_TMP/station"
@@ -169,4 +172,27 @@ net_panel_totals() {
   local total score
   total=$(e2e_row 14) score=$(e2e_row 19)
   echo ${total:61:19} ${score:61:19}
+}
+
+net_totals_are() {
+  local want=$1 name
+  shift
+  for name in "$@"; do [ "$(net_panel_totals "$name")" == "$want" ] || return 1; done
+}
+
+net_indicator_is() {
+  local row
+  net_on "$1"
+  row=$(e2e_row 19)
+  [[ "$row" == *" $2 "* ]]
+}
+
+net_wait_until() {
+  local secs=$1 i
+  shift
+  for ((i = 0; i < secs * 20; i++)); do
+    "$@" && return 0
+    sleep 0.05
+  done
+  e2e_fail "timed out after ${secs}s: $*"
 }

@@ -10,20 +10,6 @@ source "$SOURCE_DIR/tests/e2e/lib.sh"
 source "$SOURCE_DIR/tests/e2e/net_lib.sh"
 export LC_ALL=C.UTF-8
 
-# Polls COMMAND until it succeeds; fails after SECS.
-wait_until() {
-  local secs=$1 i
-  shift
-  for ((i = 0; i < secs * 20; i++)); do
-    "$@" && return 0
-    sleep 0.05
-  done
-  e2e_fail "timed out after ${secs}s: $*"
-}
-same_totals() {  # the panels of all computers show TOTAL and SCORE as given
-  local name
-  for name in RUN1 RUN2 MULT; do [ "$(net_panel_totals "$name")" == "$1" ] || return 1; done
-}
 row_starts() { net_on "$1"; [[ "$(e2e_row "$2")" == "$3"* ]]; }
 
 net_server_start
@@ -38,13 +24,13 @@ net_log RUN1 dl1abc 5
 net_on RUN2
 e2e_type dl1abc
 e2e_keys Space
-wait_until 5 row_starts RUN2 23 " 20  RUN1  "
+net_wait_until 5 row_starts RUN2 23 " 20  RUN1  "
 e2e_expect_eq "$(e2e_cell 23 6)" "fg=9 bg=4 bold=0 blink=0 reverse=0 char=R" "colour of the duplicate's line"
 entry=$(($(e2e_cursor | cut -d, -f2) + 1))
 e2e_row "$entry" | grep -q "DL1ABC █████" || e2e_fail "the entry line is not marked as a duplicate"
 e2e_type 7
 e2e_keys Enter
-wait_until 5 eval '[ -s "$E2E_WORK/TEST.LOG" ]'
+net_wait_until 5 eval '[ -s "$E2E_WORK/TEST.LOG" ]'
 e2e_pass "a duplicate of RUN1's contact is told at RUN2, naming RUN1"
 
 # ---- the same totals and score on every panel
@@ -52,7 +38,7 @@ net_on MULT
 e2e_keys M-F2  # 40 m
 net_log MULT ok1aa 9
 net_log RUN2 w1aw 12
-wait_until 10 same_totals "TOTAL 3 5 SCORE 15"
+net_wait_until 10 net_totals_are "TOTAL 3 5 SCORE 15" RUN1 RUN2 MULT
 e2e_pass "every panel shows the station's totals"
 
 # ---- NET
@@ -75,18 +61,18 @@ e2e_keys Enter Enter Enter Enter
 net_on MULT
 e2e_type dl1abd
 e2e_keys Space
-wait_until 5 row_starts MULT 23 " 20  RUN1  "
+net_wait_until 5 row_starts MULT 23 " 20  RUN1  "
 e2e_keys M-w  # not logged: the new contact's fields emptied
 net_on RUN1
 e2e_keys Up M-w
-wait_until 10 same_totals "TOTAL 3 4 SCORE 12"
+net_wait_until 10 net_totals_are "TOTAL 3 4 SCORE 12" RUN1 RUN2 MULT
 e2e_pass "RUN1's correction and cancel arrive at the other computers"
 
 # ---- the exports of the whole station, the result file of the own log
 net_on MULT
 e2e_type cabrillo
 e2e_keys Enter
-wait_until 5 eval '[ -s "$E2E_WORK/TEST.CBR" ]'
+net_wait_until 5 eval '[ -s "$E2E_WORK/TEST.CBR" ]'
 qso=$(grep '^QSO:' "$E2E_WORK/TEST.CBR" | tr -d '\r')
 e2e_expect_eq "$(wc -l <<<"$qso")" 3 "QSO lines of the station (the cancelled one left out)"
 e2e_expect_eq "$(awk '{ print $4 $5 }' <<<"$qso" | sort -c && echo sorted)" sorted "QSO lines in time order"
@@ -97,13 +83,13 @@ ids=$(awk '{ print $10 "=" $NF }' <<<"$qso" | sort | tr '\n' ' ')
   e2e_fail "transmitter ids per computer: $ids"
 e2e_type adif
 e2e_keys Enter
-wait_until 5 eval '[ -s "$E2E_WORK/TEST.ADI" ]'
+net_wait_until 5 eval '[ -s "$E2E_WORK/TEST.ADI" ]'
 records=$(tr -d '\r\n' <"$E2E_WORK/TEST.ADI" | LC_ALL=C sed 's/<eor>/\n/g' |
   LC_ALL=C sed -nE 's/.*<call:[0-9]+>([A-Z0-9]+) .*<app_zkv-logger_computer:[0-9]+>([A-Z0-9]+) .*/\1=\2/p' | sort | tr '\n' ' ')
 e2e_expect_eq "$records" "DL1ABC=RUN2 OK1AA=MULT W1AW=RUN2 " "the computer of each ADIF record"
 e2e_type log/res
 e2e_keys Enter
-wait_until 5 eval '[ -s "$E2E_WORK/TEST.RES" ]'
+net_wait_until 5 eval '[ -s "$E2E_WORK/TEST.RES" ]'
 e2e_expect_eq "$(wc -l <"$E2E_WORK/TEST.RES")" 1 "LOG/RES holds MULT's own contact only"
 e2e_type printlog
 e2e_keys Enter
