@@ -10,6 +10,8 @@ namespace {
 
 // A computer is taken as linked while its presence was heard within this many of its periods.
 constexpr int periods_heard = 3;
+// The most computers the NET list keeps track of; a station has 2 to 20.
+constexpr std::size_t max_computers_heard = 64;
 
 std::string HeardText(std::int64_t ago_ms) {
   const std::int64_t s = std::max<std::int64_t>(ago_ms, 0) / 1000;
@@ -77,6 +79,7 @@ NetNews TakeNetNews(NetState& net, std::int64_t now_ms) {
   }
   for (const StationPresence& p : arrivals.presences) {
     if (p.station == net.settings.station) continue;
+    if (!net.computers.contains(p.station) && net.computers.size() >= max_computers_heard) continue;
     ComputerHeard& heard = net.computers[p.station];
     if (heard.heard_ms == 0 || heard.presence.beat != p.beat) heard.heard_ms = now_ms;
     heard.presence = p;
