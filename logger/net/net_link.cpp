@@ -66,6 +66,7 @@ struct NetLink::Shared {
   std::atomic<kvStore*> kv{nullptr};  // set once, then used by both threads until both have ended
   kvWatcher* watcher = nullptr;       // the watch thread's alone
   natsStatistics* stats = nullptr;    // the watch thread's alone
+  std::string refusal;                // the watch thread's alone: why a server last refused this computer
 
   std::thread watch_thread, send_thread;
   std::mutex end_mutex;
@@ -214,14 +215,20 @@ std::uint64_t NetLink::Shared::Reconnects() {
 }
 
 // Connected, or offline with the reason: a server that refuses this computer
-// says why; silence is no reason.
+// says why; silence is no reason. The client tries again and again, and
+// between its tries it knows only that no server took it, so a refusal is
+// kept until a server takes this computer.
 bool NetLink::Shared::Linked() {
-  if (natsConnection_Status(connection) == NATS_CONN_STATUS_CONNECTED) return true;
+  if (natsConnection_Status(connection) == NATS_CONN_STATUS_CONNECTED) {
+    refusal.clear();
+    return true;
+  }
   if (mailbox->Stopped()) return false;
   const char* last = nullptr;
   const natsStatus why = natsConnection_GetLastError(connection, &last);
-  const bool told = why != NATS_OK && why != NATS_NO_SERVER && last != nullptr && *last != '\0';
-  Offline(told ? "refused: " + StatusText(why, connection) : "no server answers");
+  if (why != NATS_OK && why != NATS_NO_SERVER && last != nullptr && *last != '\0')
+    refusal = "refused: " + StatusText(why, connection);
+  Offline(refusal.empty() ? "no server answers" : refusal);
   return false;
 }
 

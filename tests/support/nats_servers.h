@@ -71,9 +71,11 @@ class NatsNode {
   NatsNode& operator=(const NatsNode&) = delete;
 
   // Starts the server (environment settings "NAME=VALUE" added) and waits
-  // until its client port answers.
+  // until it says it is ready and its client port answers (a port that
+  // answers alone may be another program's).
   void Start(int client_port, const std::vector<std::string>& environment = {}) {
     port_ = client_port;
+    const std::size_t log_before = Log().size();
     const std::string program = NatsServerProgram();
     if (program.empty()) throw std::runtime_error("nats-server is not installed (Debian package nats-server)");
     const std::string conf = (dir_ / "server.conf").string(), log = (dir_ / "server.log").string();
@@ -90,7 +92,7 @@ class NatsNode {
       ::_exit(127);
     }
     for (int i = 0; i < 400; ++i) {
-      if (Accepts(port_)) return;
+      if (Log().find("Server is ready", log_before) != std::string::npos && Accepts(port_)) return;
       int status = 0;
       if (::waitpid(pid_, &status, WNOHANG) == pid_) {
         pid_ = -1;

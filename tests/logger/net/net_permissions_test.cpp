@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "tests/logger/net/link_fixture.h"
 #include "tests/support/nats_servers.h"
@@ -100,6 +101,11 @@ TEST(NetPermissions, AWrongPasswordLeavesTheComputerOffline) {
   EXPECT_EQ(run1.Report().link, NetReport::Link::offline);
   EXPECT_EQ(run1.Report().waiting, 1);
   EXPECT_EQ(run1.Report().problem.find("wrong"), std::string::npos);  // no password on any screen
+  // The client's tries go on; the refusal stays told between them.
+  for (int i = 0; i < 50; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(run1.Report().problem, "refused: Authorization Violation") << "sample " << i;
+  }
 }
 
 }  // namespace
