@@ -67,16 +67,6 @@ class QsoFields {
   bool replaced_ = false;
 };
 
-std::string PadRightTo(std::string text, std::size_t width) {
-  if (text.size() < width) text.resize(width, ' ');
-  return text;
-}
-
-std::string PadLeftTo(std::string text, std::size_t width) {
-  if (text.size() < width) text.insert(0, width - text.size(), ' ');
-  return text;
-}
-
 // "YYYY-MM-DD" from a stored "DDMMYY", with the ADIF export's century rule.
 std::string CabrilloDate(std::string_view ddmmyy) {
   const std::string d = AdifDate(ddmmyy);
@@ -146,18 +136,18 @@ CabrilloExport CabrilloFor(const std::vector<StationContact>& contacts, const Co
     if (r.Cancelled()) continue;
     QsoFields f;
     std::string line = "QSO: ";
-    line += PadLeftTo(std::to_string(FrequencyKhz(c)), freq_width) + " CW ";
+    line += PadLeft(std::to_string(FrequencyKhz(c)), freq_width) + " CW ";
     line += f.Field(CabrilloDate(r.qso_date.view()), missing_number) + ' ';
     line += f.Field(r.time_on.view(), missing_number) + ' ';
-    line += PadRightTo(f.Call(params.own_call.view()), call_width) + ' ';
-    line += PadRightTo(f.Field(r.rst_sent.view(), missing_number), rst_width) + ' ';
-    line += PadRightTo(PadSerial(std::to_string(c.number)), exchange_width) + ' ';
-    line += PadRightTo(f.Field(params.own_member_nr.view(), missing_member_nr), exchange_width) + ' ';
-    line += PadRightTo(f.Call(r.call.view()), call_width) + ' ';
-    line += PadRightTo(f.Field(r.rst_rcvd.view(), missing_number), rst_width) + ' ';
-    line += PadRightTo(f.Field(r.nr_rcvd.view(), missing_number), exchange_width) + ' ';
+    line += PadRight(f.Call(params.own_call.view()), call_width) + ' ';
+    line += PadRight(f.Field(r.rst_sent.view(), missing_number), rst_width) + ' ';
+    line += PadRight(PadSerial(std::to_string(c.number)), exchange_width) + ' ';
+    line += PadRight(f.Field(params.own_member_nr.view(), missing_member_nr), exchange_width) + ' ';
+    line += PadRight(f.Call(r.call.view()), call_width) + ' ';
+    line += PadRight(f.Field(r.rst_rcvd.view(), missing_number), rst_width) + ' ';
+    line += PadRight(f.Field(r.nr_rcvd.view(), missing_number), exchange_width) + ' ';
     if (with_transmitters) {
-      line += PadRightTo(f.Field(r.member_nr.view(), missing_member_nr), exchange_width) + ' ';
+      line += PadRight(f.Field(r.member_nr.view(), missing_member_nr), exchange_width) + ' ';
       const auto id = std::find_if(ids.begin(), ids.end(), [&](const auto& e) { return e.first == c.station; });
       line += id == ids.end() ? replacement_char : id->second;
     } else {

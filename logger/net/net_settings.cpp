@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 
+#include "common/text_utils.h"
+
 namespace zk {
 namespace {
 
@@ -74,12 +76,8 @@ bool ValidServer(std::string_view server) {
 
 std::optional<std::string> StationName(std::string_view text) {
   if (text.empty() || text.size() > max_station_name_length) return std::nullopt;
-  std::string name;
-  for (char c : text) {
-    if (!IsLetterOrDigit(c)) return std::nullopt;
-    name.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
-  }
-  return name;
+  if (!std::all_of(text.begin(), text.end(), IsLetterOrDigit)) return std::nullopt;
+  return UpperText(text);
 }
 
 std::string ServerShown(std::string_view server) {

@@ -55,7 +55,7 @@ TEST_F(ScpFile, MissingOrEmptyListsAreNoErrorAndStayOff) {
   EXPECT_FALSE(scp.Loaded());
   EXPECT_FALSE(scp.on);
   EXPECT_EQ(scp.setting_problem, "") << "no list in the folder is nothing to tell";
-  for (const std::string path : {(folder.Path() / "none" / "MASTER.SCP").string(), (folder.Path() / "MISSING").string()}) {
+  for (const std::string& path : {(folder.Path() / "none" / "MASTER.SCP").string(), (folder.Path() / "MISSING").string()}) {
     ScpState named;
     LoadScp(named, path.c_str());
     EXPECT_FALSE(named.Loaded());
